@@ -1,0 +1,43 @@
+# The two entry points: `make demo` runs the main job, `make test` runs the
+# whole suite. Both install what a fresh Debian machine lacks first.
+JOBS      ?= $(shell nproc)
+BUILD     ?= build
+FUZZBUILD ?= build-fuzz
+FUZZ_SECONDS ?= 20
+
+.PHONY: all setup build demo test unit fuzz bench install clean
+
+all: build
+
+setup:
+	@./scripts/setup.sh
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: setup $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+demo: build
+	./scripts/demo.sh $(BUILD)
+
+unit: build
+	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
+
+$(FUZZBUILD)/CMakeCache.txt:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_FUZZERS=ON
+
+fuzz: setup $(FUZZBUILD)/CMakeCache.txt
+	cmake --build $(FUZZBUILD) -j $(JOBS)
+	cd $(FUZZBUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest -j $(JOBS) --output-on-failure -L fuzz
+
+test: unit fuzz
+
+bench: build
+	./scripts/bench.sh $(BUILD)
+
+install: build
+	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
+
+clean:
+	rm -rf $(BUILD) $(FUZZBUILD)

@@ -1,0 +1,35 @@
+# Tests: GoogleTest cases registered with CTest under the labels
+# unit, process, e2e and slow. Fuzz builds carry only the fuzz targets.
+if(BUILD_FUZZERS)
+  set(BUILD_TESTING OFF)
+else()
+  include(CTest)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+# koral_add_test(NAME SOURCES... LIBS... LABELS... [TIMEOUT s])
+function(koral_add_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
+endfunction()
+
+# koral_add_fuzzer(NAME SOURCES... LIBS...): a libFuzzer target, run by ctest
+# for FUZZ_SECONDS (environment, default 20) seconds.
+function(koral_add_fuzzer name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  add_test(NAME ${name}
+    COMMAND sh -c "mkdir -p corpus-${name} && exec ./${name} -max_total_time=\${FUZZ_SECONDS:-20} -rss_limit_mb=2048 corpus-${name}")
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+endfunction()
