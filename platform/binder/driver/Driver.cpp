@@ -1,0 +1,157 @@
+#include "Driver.h"
+
+#include <errno.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <utils/Errors.h>
+
+namespace binderd {
+
+using namespace android::ipc;
+
+namespace {
+
+constexpr size_t kMaxThreadsCap = 256;
+
+}  // namespace
+
+Driver::~Driver() = default;
+
+void Driver::protocolError(int conn, const char* why) {
+    auto it = mConns.find(conn);
+    fprintf(stderr, "binderd: closing connection of pid %d: %s\n", it == mConns.end() ? 0 : it->second.pid, why);
+    mTransport.close(conn);
+}
+
+void Driver::sendHeader(int conn, uint32_t type, int32_t status, uint64_t target, uint64_t id) {
+    MsgHeader h{};
+    h.type = type;
+    h.status = status;
+    h.target = target;
+    h.id = id;
+    mTransport.send(conn, h, nullptr, nullptr);
+}
+
+void Driver::onConnect(int conn, pid_t pid, uid_t uid) { mConns[conn] = Conn{pid, uid}; }
+
+void Driver::onMessage(int conn, const uint8_t* buf, size_t len, bool truncated) {
+    auto it = mConns.find(conn);
+    if (it == mConns.end()) return;
+    Conn& c = it->second;
+    if (truncated) {
+        MsgHeader h{};
+        if (len < sizeof h) return protocolError(conn, "oversized message");
+        memcpy(&h, buf, sizeof h);
+        return onTruncated(c, conn, h);
+    }
+    Message m;
+    if (!parseMessage(buf, len, &m)) return protocolError(conn, "malformed message");
+    if (c.proc != nullptr) return onControl(c.proc, conn, m);
+    if (c.thread != nullptr) return onThreadMessage(c.thread, m);
+    onHello(conn, c, m);
+}
+
+void Driver::onHello(int conn, Conn& c, const Message& m) {
+    if (m.hdr.target != kProtocolVersion) return protocolError(conn, "unknown protocol version");
+    if (m.hdr.type == HELLO_PROCESS) {
+        if (mProcesses.count(c.pid)) return protocolError(conn, "process already known");
+        auto p = std::make_unique<Process>();
+        p->pid = c.pid;
+        p->uid = c.uid;
+        p->control = conn;
+        c.proc = p.get();
+        mProcesses[c.pid] = std::move(p);
+        return sendHeader(conn, ACK);
+    }
+    if (m.hdr.type == HELLO_THREAD) {
+        auto pit = mProcesses.find(c.pid);
+        if (pit == mProcesses.end()) return protocolError(conn, "thread of an unknown process");
+        auto t = std::make_unique<Thread>();
+        t->conn = conn;
+        t->proc = pit->second.get();
+        t->proc->threads[conn] = t.get();
+        c.thread = t.get();
+        mThreads[conn] = std::move(t);
+        return sendHeader(conn, ACK);
+    }
+    protocolError(conn, "expected a greeting");
+}
+
+void Driver::onControl(Process* p, int conn, const Message& m) {
+    const uint64_t arg = m.hdr.target;
+    switch (m.hdr.type) {
+        case DEC_HANDLE: return decRef(p, static_cast<uint32_t>(arg));
+        case REQUEST_DEATH: return requestDeath(p, static_cast<uint32_t>(arg), true);
+        case CLEAR_DEATH: return requestDeath(p, static_cast<uint32_t>(arg), false);
+        case SET_MAX_THREADS: p->maxThreads = arg < kMaxThreadsCap ? arg : kMaxThreadsCap; return;
+        case SET_CONTEXT_MGR: return setContextManager(p, conn, arg);
+        default: return protocolError(conn, "not a control message");
+    }
+}
+
+void Driver::onThreadMessage(Thread* t, const Message& m) {
+    switch (m.hdr.type) {
+        case TRANSACTION: return onTransaction(t, m);
+        case REPLY: return onReply(t, m.hdr, m.data, m.offsets);
+        case DONE: return onDone(t);
+        case ENTER_LOOPER: return onEnterLooper(t, (m.hdr.flags & LOOPER_MAIN) != 0);
+        default: return protocolError(t->conn, "not a thread message");
+    }
+}
+
+// A message beyond the limit is refused, but its sender still gets an answer.
+void Driver::onTruncated(Conn& c, int conn, const MsgHeader& h) {
+    if (c.thread == nullptr) return protocolError(conn, "oversized message");
+    if (h.type == TRANSACTION) return sendHeader(conn, FAILED_REPLY, android::FAILED_TRANSACTION);
+    if (h.type == REPLY) {
+        MsgHeader failed = h;
+        failed.status = android::FAILED_TRANSACTION;
+        failed.dataSize = 0;
+        failed.objectCount = 0;
+        return onReply(c.thread, failed, nullptr, nullptr);
+    }
+    protocolError(conn, "oversized message");
+}
+
+void Driver::decRef(Process* p, uint32_t handle) {
+    auto it = p->refs.find(handle);
+    if (it == p->refs.end() || it->second.count == 0) return;  // a stale release: nothing to give back
+    if (--it->second.count > 0) return;
+    Node* node = it->second.node;
+    p->handleOf.erase(node);
+    p->refs.erase(it);
+    node->holders.erase(p);
+    maybeFreeNode(node);
+}
+
+void Driver::requestDeath(Process* p, uint32_t handle, bool on) {
+    Node* node;
+    if (handle == 0) {
+        node = mContext;
+        if (node != nullptr && node->owner != nullptr) {
+            p->contextDeath = on;
+            return;
+        }
+    } else {
+        auto it = p->refs.find(handle);
+        if (it == p->refs.end()) return;
+        node = it->second.node;
+        if (node->owner != nullptr) {
+            it->second.death = on;
+            return;
+        }
+    }
+    // Already dead: the notice goes out at once.
+    if (on) queueWork(p, Work{Work::DEAD_BINDER, nullptr, handle});
+}
+
+void Driver::setContextManager(Process* p, int conn, uint64_t ptr) {
+    if (mContext != nullptr || ptr == 0) return sendHeader(conn, ACK, android::PERMISSION_DENIED);
+    Node* node = nodeFor(p, ptr, nullptr);
+    node->context = true;
+    mContext = node;
+    sendHeader(conn, ACK);
+}
+
+}  // namespace binderd

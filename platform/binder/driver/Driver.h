@@ -1,0 +1,176 @@
+// The binder driver's model, in user space: processes with their threads,
+// nodes (local objects) and refs (handles), transactions and their stacks.
+// Single-threaded: the event loop feeds it one message at a time.
+#ifndef BINDERD_DRIVER_H
+#define BINDERD_DRIVER_H
+
+#include <stdint.h>
+#include <sys/types.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "Protocol.h"
+
+namespace binderd {
+
+using android::ipc::Message;
+using android::ipc::MsgHeader;
+
+// Where the driver's messages go: the event loop, or a fake in tests.
+class Transport {
+public:
+    virtual ~Transport() = default;
+    virtual void send(int conn, const MsgHeader& hdr, const void* data, const uint32_t* offsets) = 0;
+    // Asks for a connection to be closed once the current message is handled.
+    virtual void close(int conn) = 0;
+};
+
+struct Process;
+struct Thread;
+struct Txn;
+
+struct Node {
+    uint64_t id = 0;
+    Process* owner = nullptr;  // null once the owning process has gone
+    uint64_t ptr = 0;
+    std::set<Process*> holders;  // processes with a ref to it
+    size_t txns = 0;              // transactions addressed to it, not yet finished
+    bool context = false;
+    std::deque<Txn*> asyncQueue;  // one-way calls wait here while one is running
+    bool asyncBusy = false;
+};
+
+struct Ref {
+    Node* node = nullptr;
+    uint32_t count = 0;
+    bool death = false;
+};
+
+struct Work {
+    enum Kind { TXN, DEAD_BINDER, RELEASE_NODE } kind;
+    Txn* txn;
+    uint64_t value;
+};
+
+struct Thread {
+    int conn = -1;
+    Process* proc = nullptr;
+    bool looper = false;
+    bool mainLooper = false;
+    bool busy = false;            // holds a piece of process work
+    Txn* workTxn = nullptr;       // the sync transaction it was given as process work
+    Txn* asyncTxn = nullptr;      // the one-way transaction it is running
+    std::vector<Txn*> incoming;   // transactions it serves, innermost last
+    std::vector<Txn*> outgoing;   // transactions it waits on, innermost last
+};
+
+struct Process {
+    pid_t pid = 0;
+    uid_t uid = 0;
+    int control = -1;
+    std::map<int, Thread*> threads;
+    std::map<uint32_t, Ref> refs;
+    std::map<Node*, uint32_t> handleOf;
+    std::map<uint64_t, Node*> nodesByPtr;
+    std::deque<Work> todo;
+    std::vector<Thread*> idle;
+    uint32_t nextHandle = 1;
+    size_t maxThreads = 15;
+    size_t requested = 0;
+    size_t spawned = 0;
+    bool contextDeath = false;
+};
+
+struct Txn {
+    uint64_t id = 0;
+    Thread* from = nullptr;  // the waiting caller; null for one-way or once it has gone
+    uint64_t parent = 0;     // the transaction the caller was serving when it called
+    Node* target = nullptr;
+    uint32_t code = 0;
+    uint32_t flags = 0;
+    int32_t senderPid = 0;
+    uint32_t senderUid = 0;
+    std::vector<uint8_t> data;
+    std::vector<uint32_t> offsets;
+    bool oneway() const { return (flags & android::ipc::FLAG_ONEWAY) != 0; }
+};
+
+class Driver {
+public:
+    explicit Driver(Transport& transport) : mTransport(transport) {}
+    ~Driver();
+
+    void onConnect(int conn, pid_t pid, uid_t uid);
+    // `len` bytes were read; `truncated` when the message was larger than allowed.
+    void onMessage(int conn, const uint8_t* buf, size_t len, bool truncated);
+    void onDisconnect(int conn);
+
+    size_t processCount() const { return mProcesses.size(); }
+    size_t nodeCount() const { return mNodes.size(); }
+    size_t transactionCount() const { return mTxns.size(); }
+
+private:
+    struct Conn {
+        pid_t pid;
+        uid_t uid;
+        Process* proc = nullptr;  // set on the control connection
+        Thread* thread = nullptr; // set on a thread's connection
+    };
+
+    // Driver.cpp: connections and control messages
+    void protocolError(int conn, const char* why);
+    void sendHeader(int conn, uint32_t type, int32_t status = 0, uint64_t target = 0, uint64_t id = 0);
+    void onHello(int conn, Conn& c, const Message& m);
+    void onControl(Process* p, int conn, const Message& m);
+    void onThreadMessage(Thread* t, const Message& m);
+    void onTruncated(Conn& c, int conn, const MsgHeader& h);
+    void decRef(Process* p, uint32_t handle);
+    void requestDeath(Process* p, uint32_t handle, bool on);
+    void setContextManager(Process* p, int conn, uint64_t ptr);
+
+    // Transactions.cpp: routing, translation, the thread pool
+    void onTransaction(Thread* t, const Message& m);
+    void onReply(Thread* t, const MsgHeader& h, const uint8_t* data, const uint32_t* offsets);
+    void onDone(Thread* t);
+    void onEnterLooper(Thread* t, bool isMain);
+    Node* resolveHandle(Process* p, uint32_t handle);
+    bool validObjects(Process* from, const uint8_t* data, uint32_t size, const uint32_t* offsets, uint32_t n);
+    void translate(Process* from, Process* to, std::vector<uint8_t>& data, const std::vector<uint32_t>& offsets,
+                   std::vector<uint64_t>* created);
+    uint32_t handleFor(Process* p, Node* node);
+    Node* nodeFor(Process* owner, uint64_t ptr, std::vector<uint64_t>* created);
+    Thread* nestedTarget(Thread* caller, Process* to);
+    void deliver(Thread* t, Txn* txn);
+    void sendAck(int conn, const std::vector<uint64_t>& created);
+    void queueWork(Process* p, Work w);
+    void dispatchWork(Process* p);
+    void becomeIdle(Thread* t);
+    void finishTxn(Txn* txn);
+    void startNextAsync(Node* node);
+    void eraseOutgoing(Thread* caller, Txn* txn);
+    void maybeFreeNode(Node* node);
+
+    // Death.cpp: the end of threads and processes
+    void threadGone(Thread* t);
+    void processGone(Process* p);
+    void nodeDied(Node* node);
+    void failPending(Txn* txn);
+
+    Transport& mTransport;
+    std::map<int, Conn> mConns;
+    std::map<pid_t, std::unique_ptr<Process>> mProcesses;
+    std::map<int, std::unique_ptr<Thread>> mThreads;
+    std::map<uint64_t, std::unique_ptr<Node>> mNodes;
+    std::map<uint64_t, std::unique_ptr<Txn>> mTxns;
+    Node* mContext = nullptr;
+    uint64_t mNextNodeId = 1;
+    uint64_t mNextTxnId = 1;
+};
+
+}  // namespace binderd
+
+#endif

@@ -1,0 +1,168 @@
+#include "EventLoop.h"
+
+#include <errno.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include "Socket.h"
+
+namespace binderd {
+
+using namespace android::ipc;
+
+namespace {
+
+// A reader that falls this far behind is dropped rather than hold the driver's memory.
+constexpr size_t kMaxQueuedBytes = 32 * 1024 * 1024;
+// Messages read from one connection before the others get their turn.
+constexpr int kBurst = 32;
+constexpr uint64_t kListenKey = 0;
+
+}  // namespace
+
+EventLoop::EventLoop(int listenFd)
+    : mListenFd(listenFd), mEpoll(epoll_create1(EPOLL_CLOEXEC)), mDriver(*this), mIn(kMaxMessage) {
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.u64 = kListenKey;
+    epoll_ctl(mEpoll, EPOLL_CTL_ADD, mListenFd, &ev);
+}
+
+EventLoop::~EventLoop() {
+    for (auto& [id, c] : mConns) ::close(c.fd);
+    ::close(mEpoll);
+}
+
+void EventLoop::watch(int conn, bool wantWrite) {
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLRDHUP | (wantWrite ? uint32_t(EPOLLOUT) : 0u);
+    ev.data.u64 = static_cast<uint64_t>(conn);
+    epoll_ctl(mEpoll, EPOLL_CTL_MOD, mConns[conn].fd, &ev);
+}
+
+void EventLoop::accept() {
+    const int fd = accept4(mListenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return;
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) {
+        ::close(fd);
+        return;
+    }
+    const int conn = mNextConn++;
+    mConns[conn].fd = fd;
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLRDHUP;
+    ev.data.u64 = static_cast<uint64_t>(conn);
+    epoll_ctl(mEpoll, EPOLL_CTL_ADD, fd, &ev);
+    mDriver.onConnect(conn, cred.pid, cred.uid);
+}
+
+void EventLoop::readFrom(int conn) {
+    for (int i = 0; i < kBurst && !mToClose.count(conn); i++) {
+        auto it = mConns.find(conn);
+        if (it == mConns.end()) return;
+        const ssize_t n = receiveMessage(it->second.fd, mIn.data(), mIn.size(), MSG_DONTWAIT);
+        if (n == -EAGAIN) return;
+        if (n == -EMSGSIZE) {
+            mDriver.onMessage(conn, mIn.data(), mIn.size(), true);
+            continue;
+        }
+        if (n <= 0) {
+            close(conn);
+            return;
+        }
+        mDriver.onMessage(conn, mIn.data(), size_t(n), false);
+    }
+}
+
+void EventLoop::send(int conn, const MsgHeader& hdr, const void* data, const uint32_t* offsets) {
+    auto it = mConns.find(conn);
+    if (it == mConns.end() || mToClose.count(conn)) return;
+    Connection& c = it->second;
+    if (c.out.empty() && sendMessage(c.fd, hdr, data, offsets) == 0) return;
+    // Could not go now: keep a copy and write it when the reader catches up.
+    std::vector<uint8_t> msg(sizeof hdr + payloadSize(hdr.dataSize, hdr.objectCount), 0);
+    memcpy(msg.data(), &hdr, sizeof hdr);
+    if (hdr.dataSize > 0) memcpy(msg.data() + sizeof hdr, data, hdr.dataSize);
+    if (hdr.objectCount > 0) {
+        memcpy(msg.data() + sizeof hdr + pad4(hdr.dataSize), offsets, hdr.objectCount * sizeof(uint32_t));
+    }
+    c.queued += msg.size();
+    c.out.push_back(std::move(msg));
+    if (c.queued > kMaxQueuedBytes) {
+        fprintf(stderr, "binderd: dropping a connection that does not read\n");
+        close(conn);
+        return;
+    }
+    watch(conn, true);
+}
+
+void EventLoop::flush(int conn) {
+    Connection& c = mConns[conn];
+    while (!c.out.empty()) {
+        const std::vector<uint8_t>& msg = c.out.front();
+        const ssize_t r = ::send(c.fd, msg.data(), msg.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (r < 0 && errno == EAGAIN) return;
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            close(conn);
+            return;
+        }
+        c.queued -= msg.size();
+        c.out.pop_front();
+    }
+    watch(conn, false);
+}
+
+void EventLoop::close(int conn) {
+    if (mConns.count(conn)) mToClose.insert(conn);
+}
+
+// Closing may make the driver close more (a process's threads): repeat until quiet.
+void EventLoop::closePending() {
+    while (!mToClose.empty()) {
+        const int conn = *mToClose.begin();
+        auto it = mConns.find(conn);
+        if (it != mConns.end()) {
+            mDriver.onDisconnect(conn);
+            epoll_ctl(mEpoll, EPOLL_CTL_DEL, it->second.fd, nullptr);
+            ::close(it->second.fd);
+            mConns.erase(it);
+        }
+        mToClose.erase(conn);
+    }
+}
+
+int EventLoop::run(const volatile bool& stop) {
+    epoll_event events[64];
+    while (!stop) {
+        const int n = epoll_wait(mEpoll, events, 64, -1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -errno;
+        for (int i = 0; i < n; i++) {
+            const uint64_t key = events[i].data.u64;
+            if (key == kListenKey) {
+                accept();
+                continue;
+            }
+            const int conn = static_cast<int>(key);
+            if (!mConns.count(conn) || mToClose.count(conn)) continue;
+            if (events[i].events & EPOLLOUT) flush(conn);
+            if (events[i].events & EPOLLIN) readFrom(conn);
+            if (events[i].events & (EPOLLHUP | EPOLLERR | EPOLLRDHUP)) {
+                // Read what is left first: the last messages of a peer still count.
+                if (!mToClose.count(conn)) readFrom(conn);
+                close(conn);
+            }
+        }
+        closePending();
+    }
+    return 0;
+}
+
+}  // namespace binderd

@@ -1,0 +1,53 @@
+// The driver's socket side: accepts connections, reads one message at a
+// time into the Driver and writes its messages without ever blocking on a
+// slow reader (each connection has its own queue, bounded).
+#ifndef BINDERD_EVENTLOOP_H
+#define BINDERD_EVENTLOOP_H
+
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Driver.h"
+
+namespace binderd {
+
+class EventLoop : public Transport {
+public:
+    explicit EventLoop(int listenFd);
+    ~EventLoop() override;
+
+    // Runs until `stop` becomes true (checked after every wake-up).
+    int run(const volatile bool& stop);
+
+    void send(int conn, const MsgHeader& hdr, const void* data, const uint32_t* offsets) override;
+    void close(int conn) override;
+
+private:
+    struct Connection {
+        int fd;
+        std::deque<std::vector<uint8_t>> out;
+        size_t queued = 0;
+        bool writable = true;
+    };
+
+    void accept();
+    void readFrom(int conn);
+    void flush(int conn);
+    void closePending();
+    void watch(int conn, bool wantWrite);
+
+    const int mListenFd;
+    int mEpoll;
+    Driver mDriver;
+    std::map<int, Connection> mConns;
+    std::set<int> mToClose;
+    std::vector<uint8_t> mIn;
+    int mNextConn = 1;
+};
+
+}  // namespace binderd
+
+#endif

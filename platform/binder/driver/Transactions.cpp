@@ -1,0 +1,303 @@
+#include <string.h>
+
+#include <algorithm>
+
+#include <binder/Parcel.h>
+#include <utils/Errors.h>
+
+#include "Driver.h"
+
+namespace binderd {
+
+using namespace android::ipc;
+using android::flat_binder_object;
+using android::BINDER_TYPE_BINDER;
+using android::BINDER_TYPE_HANDLE;
+
+namespace {
+
+flat_binder_object objectAt(const uint8_t* data, uint32_t off) {
+    flat_binder_object obj;
+    memcpy(&obj, data + off, sizeof obj);
+    return obj;
+}
+
+}  // namespace
+
+Node* Driver::resolveHandle(Process* p, uint32_t handle) {
+    if (handle == 0) return mContext;
+    auto it = p->refs.find(handle);
+    return it == p->refs.end() ? nullptr : it->second.node;
+}
+
+bool Driver::validObjects(Process* from, const uint8_t* data, uint32_t size, const uint32_t* offsets, uint32_t n) {
+    if (!validObjectOffsets(size, offsets, n)) return false;
+    for (uint32_t i = 0; i < n; i++) {
+        uint32_t off;
+        memcpy(&off, offsets + i, sizeof off);
+        const flat_binder_object obj = objectAt(data, off);
+        if (obj.type == BINDER_TYPE_BINDER) continue;
+        if (obj.type != BINDER_TYPE_HANDLE || resolveHandle(from, obj.handle) == nullptr) return false;
+    }
+    return true;
+}
+
+Node* Driver::nodeFor(Process* owner, uint64_t ptr, std::vector<uint64_t>* created) {
+    auto it = owner->nodesByPtr.find(ptr);
+    if (it != owner->nodesByPtr.end()) return it->second;
+    auto node = std::make_unique<Node>();
+    node->id = mNextNodeId++;
+    node->owner = owner;
+    node->ptr = ptr;
+    Node* raw = node.get();
+    owner->nodesByPtr[ptr] = raw;
+    mNodes[raw->id] = std::move(node);
+    if (created != nullptr) created->push_back(ptr);
+    return raw;
+}
+
+// The receiver's handle for a node; each delivery brings one count with it.
+uint32_t Driver::handleFor(Process* p, Node* node) {
+    if (node == mContext) return 0;
+    auto it = p->handleOf.find(node);
+    uint32_t handle;
+    if (it != p->handleOf.end()) {
+        handle = it->second;
+    } else {
+        handle = p->nextHandle++;
+        p->handleOf[node] = handle;
+        p->refs[handle].node = node;
+        node->holders.insert(p);
+    }
+    p->refs[handle].count++;
+    return handle;
+}
+
+void Driver::translate(Process* from, Process* to, std::vector<uint8_t>& data, const std::vector<uint32_t>& offsets,
+                       std::vector<uint64_t>* created) {
+    for (uint32_t off : offsets) {
+        flat_binder_object obj = objectAt(data.data(), off);
+        Node* node;
+        if (obj.type == BINDER_TYPE_BINDER) {
+            if (obj.binder == 0) continue;
+            node = nodeFor(from, obj.binder, created);
+        } else {
+            node = resolveHandle(from, obj.handle);
+        }
+        memset(&obj, 0, sizeof obj);
+        if (node->owner == to) {
+            obj.type = BINDER_TYPE_BINDER;
+            obj.binder = node->ptr;
+            obj.cookie = node->ptr;
+        } else {
+            obj.type = BINDER_TYPE_HANDLE;
+            obj.handle = handleFor(to, node);
+        }
+        memcpy(data.data() + off, &obj, sizeof obj);
+    }
+}
+
+// A call made while serving a call from the target process goes back to the
+// thread there that waits for it, as the kernel driver routes nested calls.
+Thread* Driver::nestedTarget(Thread* caller, Process* to) {
+    Txn* t = caller->incoming.empty() ? nullptr : caller->incoming.back();
+    while (t != nullptr) {
+        if (t->from != nullptr && t->from->proc == to) return t->from;
+        auto it = mTxns.find(t->parent);
+        t = it == mTxns.end() ? nullptr : it->second.get();
+    }
+    return nullptr;
+}
+
+void Driver::sendAck(int conn, const std::vector<uint64_t>& created) {
+    MsgHeader h{};
+    h.type = TRANSACTION_COMPLETE;
+    h.dataSize = static_cast<uint32_t>(created.size() * sizeof(uint64_t));
+    mTransport.send(conn, h, created.data(), nullptr);
+}
+
+void Driver::onTransaction(Thread* t, const Message& m) {
+    Process* p = t->proc;
+    Node* node = resolveHandle(p, static_cast<uint32_t>(m.hdr.target));
+    if (node == nullptr || !validObjects(p, m.data, m.hdr.dataSize, m.offsets, m.hdr.objectCount)) {
+        return sendHeader(t->conn, FAILED_REPLY, android::FAILED_TRANSACTION);
+    }
+    if (node->owner == nullptr) return sendHeader(t->conn, DEAD_REPLY, android::DEAD_OBJECT);
+
+    auto owned = std::make_unique<Txn>();
+    Txn* txn = owned.get();
+    txn->id = mNextTxnId++;
+    txn->target = node;
+    txn->code = m.hdr.code;
+    txn->flags = m.hdr.flags & FLAG_ONEWAY;
+    txn->senderPid = p->pid;
+    txn->senderUid = p->uid;
+    txn->data.assign(m.data, m.data + m.hdr.dataSize);
+    txn->offsets.assign(m.offsets, m.offsets + m.hdr.objectCount);
+    mTxns[txn->id] = std::move(owned);
+    node->txns++;
+
+    std::vector<uint64_t> created;
+    translate(p, node->owner, txn->data, txn->offsets, &created);
+    if (m.hdr.flags & FLAG_NEED_ACK) sendAck(t->conn, created);
+
+    if (txn->oneway()) {
+        node->asyncQueue.push_back(txn);
+        if (!node->asyncBusy) startNextAsync(node);
+        return;
+    }
+    txn->from = t;
+    txn->parent = t->incoming.empty() ? 0 : t->incoming.back()->id;
+    t->outgoing.push_back(txn);
+    if (Thread* nested = nestedTarget(t, node->owner)) return deliver(nested, txn);
+    queueWork(node->owner, Work{Work::TXN, txn, 0});
+}
+
+void Driver::startNextAsync(Node* node) {
+    if (node->asyncQueue.empty() || node->owner == nullptr) return;
+    Txn* txn = node->asyncQueue.front();
+    node->asyncQueue.pop_front();
+    node->asyncBusy = true;
+    queueWork(node->owner, Work{Work::TXN, txn, 0});
+}
+
+void Driver::deliver(Thread* t, Txn* txn) {
+    if (!txn->oneway()) t->incoming.push_back(txn);
+    MsgHeader h{};
+    h.type = INCOMING;
+    h.flags = txn->flags;
+    h.target = txn->target->ptr;
+    h.id = txn->id;
+    h.code = txn->code;
+    h.senderPid = txn->senderPid;
+    h.senderUid = txn->senderUid;
+    h.dataSize = static_cast<uint32_t>(txn->data.size());
+    h.objectCount = static_cast<uint32_t>(txn->offsets.size());
+    mTransport.send(t->conn, h, txn->data.data(), txn->offsets.data());
+}
+
+void Driver::eraseOutgoing(Thread* caller, Txn* txn) {
+    auto& out = caller->outgoing;
+    out.erase(std::remove(out.begin(), out.end(), txn), out.end());
+}
+
+void Driver::onReply(Thread* t, const MsgHeader& h, const uint8_t* data, const uint32_t* offsets) {
+    if (t->incoming.empty() || t->incoming.back()->id != h.id) return protocolError(t->conn, "reply to nothing");
+    Txn* txn = t->incoming.back();
+    t->incoming.pop_back();
+    std::vector<uint64_t> created;
+    Thread* caller = txn->from;
+    if (caller != nullptr) {
+        eraseOutgoing(caller, txn);
+        MsgHeader r{};
+        r.type = REPLY_DELIVERED;
+        r.status = h.status < 0 ? h.status : 0;
+        std::vector<uint8_t> reply;
+        std::vector<uint32_t> objs;
+        if (h.status >= 0) {
+            if (!validObjects(t->proc, data, h.dataSize, offsets, h.objectCount)) {
+                r.type = FAILED_REPLY;
+                r.status = android::FAILED_TRANSACTION;
+            } else {
+                reply.assign(data, data + h.dataSize);
+                objs.assign(offsets, offsets + h.objectCount);
+                translate(t->proc, caller->proc, reply, objs, &created);
+            }
+        }
+        r.dataSize = static_cast<uint32_t>(reply.size());
+        r.objectCount = static_cast<uint32_t>(objs.size());
+        mTransport.send(caller->conn, r, reply.data(), objs.data());
+    }
+    if (h.flags & FLAG_NEED_ACK) sendAck(t->conn, created);
+    const bool wasWork = t->workTxn == txn;
+    finishTxn(txn);
+    if (wasWork) becomeIdle(t);
+}
+
+void Driver::onDone(Thread* t) {
+    if (!t->busy || t->workTxn != nullptr) return protocolError(t->conn, "done with nothing");
+    if (Txn* txn = t->asyncTxn) {
+        t->asyncTxn = nullptr;
+        Node* node = txn->target;
+        node->asyncBusy = false;
+        startNextAsync(node);
+        finishTxn(txn);
+    }
+    becomeIdle(t);
+}
+
+void Driver::onEnterLooper(Thread* t, bool isMain) {
+    if (t->looper) return protocolError(t->conn, "already a looper");
+    t->looper = true;
+    t->mainLooper = isMain;
+    Process* p = t->proc;
+    if (!isMain) {
+        if (p->requested > 0) p->requested--;
+        p->spawned++;
+    }
+    becomeIdle(t);
+}
+
+void Driver::queueWork(Process* p, Work w) {
+    p->todo.push_back(w);
+    dispatchWork(p);
+}
+
+// Hands queued work to idle pool threads; asks for one more thread when the
+// last idle one gets busy, up to the process's maximum.
+void Driver::dispatchWork(Process* p) {
+    while (!p->idle.empty() && !p->todo.empty()) {
+        Thread* t = p->idle.back();
+        p->idle.pop_back();
+        const Work w = p->todo.front();
+        p->todo.pop_front();
+        t->busy = true;
+        if (p->idle.empty() && p->requested == 0 && p->spawned < p->maxThreads) {
+            p->requested++;
+            sendHeader(t->conn, SPAWN_LOOPER);
+        }
+        switch (w.kind) {
+            case Work::TXN:
+                if (w.txn->oneway()) {
+                    t->asyncTxn = w.txn;
+                } else {
+                    t->workTxn = w.txn;
+                }
+                deliver(t, w.txn);
+                break;
+            case Work::DEAD_BINDER:
+                sendHeader(t->conn, DEAD_BINDER, 0, w.value);
+                break;
+            case Work::RELEASE_NODE:
+                sendHeader(t->conn, RELEASE_NODE, 0, w.value);
+                break;
+        }
+    }
+}
+
+void Driver::becomeIdle(Thread* t) {
+    t->busy = false;
+    t->workTxn = nullptr;
+    if (!t->looper) return;
+    t->proc->idle.push_back(t);
+    dispatchWork(t->proc);
+}
+
+void Driver::finishTxn(Txn* txn) {
+    Node* node = txn->target;
+    node->txns--;
+    mTxns.erase(txn->id);
+    maybeFreeNode(node);
+}
+
+void Driver::maybeFreeNode(Node* node) {
+    if (!node->holders.empty() || node->txns > 0 || (node->context && node->owner != nullptr)) return;
+    if (node == mContext) mContext = nullptr;
+    if (Process* owner = node->owner) {
+        owner->nodesByPtr.erase(node->ptr);
+        queueWork(owner, Work{Work::RELEASE_NODE, nullptr, node->ptr});
+    }
+    mNodes.erase(node->id);
+}
+
+}  // namespace binderd

@@ -1,0 +1,109 @@
+// binderd: the binder driver in user space, serving one socket.
+#include <errno.h>
+#include <fcntl.h>
+#include <libgen.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "EventLoop.h"
+#include "Socket.h"
+
+namespace {
+
+volatile bool gStop = false;
+
+void onSignal(int) { gStop = true; }
+
+void usage() {
+    fprintf(stderr,
+            "usage: binderd [--socket PATH] [--ready-fd FD]\n"
+            "  --socket PATH   socket to serve (default: $BINDER_SOCKET, else a private one)\n"
+            "  --ready-fd FD   write \"ready\\n\" to FD once serving, then close it\n");
+}
+
+// The socket's directory must be ours and closed to everyone else.
+bool preparePrivateDir(const std::string& socketPath) {
+    std::string copy = socketPath;
+    const std::string dir = dirname(copy.data());
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        fprintf(stderr, "binderd: cannot create %s: %s\n", dir.c_str(), strerror(errno));
+        return false;
+    }
+    struct stat st;
+    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077) != 0) {
+        fprintf(stderr, "binderd: %s must be a directory of this user, mode 0700\n", dir.c_str());
+        return false;
+    }
+    return true;
+}
+
+int listenOn(const std::string& path) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path) {
+        fprintf(stderr, "binderd: socket path too long: %s\n", path.c_str());
+        return -1;
+    }
+    memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    // A socket file nobody answers on is a leftover of a driver that died.
+    const int probe = android::ipc::connectToDriver(path);
+    if (probe >= 0) {
+        close(probe);
+        fprintf(stderr, "binderd: a driver already serves %s\n", path.c_str());
+        return -1;
+    }
+    unlink(path.c_str());
+    const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 128) != 0) {
+        fprintf(stderr, "binderd: cannot serve %s: %s\n", path.c_str(), strerror(errno));
+        if (fd >= 0) close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string path = android::ipc::defaultSocketPath();
+    int readyFd = -1;
+    for (int i = 1; i < argc; i++) {
+        const std::string a = argv[i];
+        if (a == "--socket" && i + 1 < argc) {
+            path = argv[++i];
+        } else if (a == "--ready-fd" && i + 1 < argc) {
+            readyFd = atoi(argv[++i]);
+        } else {
+            usage();
+            return a == "--help" ? 0 : 2;
+        }
+    }
+    if (!preparePrivateDir(path)) return 1;
+    const int listenFd = listenOn(path);
+    if (listenFd < 0) return 1;
+
+    signal(SIGPIPE, SIG_IGN);
+    struct sigaction sa{};
+    sa.sa_handler = onSignal;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+
+    binderd::EventLoop loop(listenFd);
+    if (readyFd >= 0) {
+        if (write(readyFd, "ready\n", 6) != 6) fprintf(stderr, "binderd: cannot signal readiness\n");
+        close(readyFd);
+    }
+    const int rc = loop.run(gStop);
+    close(listenFd);
+    unlink(path.c_str());
+    if (rc != 0) fprintf(stderr, "binderd: %s\n", strerror(-rc));
+    return rc == 0 ? 0 : 1;
+}

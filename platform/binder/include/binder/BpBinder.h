@@ -1,0 +1,56 @@
+#ifndef BINDER_BPBINDER_H
+#define BINDER_BPBINDER_H
+
+#include <mutex>
+#include <vector>
+
+#include <binder/IBinder.h>
+
+namespace android {
+
+// A proxy for an object in another process, known to this process by its handle.
+class BpBinder : public IBinder {
+public:
+    explicit BpBinder(int32_t handle);
+
+    inline int32_t handle() const { return mHandle; }
+
+    const String16& getInterfaceDescriptor() const override;
+    bool isBinderAlive() const override;
+    status_t pingBinder() override;
+
+    status_t transact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags = 0) override;
+
+    status_t linkToDeath(const sp<DeathRecipient>& recipient, void* cookie = nullptr,
+                         uint32_t flags = 0) override;
+    status_t unlinkToDeath(const wp<DeathRecipient>& recipient, void* cookie = nullptr, uint32_t flags = 0,
+                           wp<DeathRecipient>* outRecipient = nullptr) override;
+
+    BpBinder* remoteBinder() override;
+
+    // Runtime use: the owner of the object has gone; tells every recipient once.
+    void sendObituary();
+
+protected:
+    ~BpBinder() override;
+
+private:
+    struct Obituary {
+        wp<DeathRecipient> recipient;
+        void* cookie;
+        uint32_t flags;
+    };
+
+    const int32_t mHandle;
+    mutable std::mutex mLock;
+    bool mAlive;
+    bool mObitsSent;
+    bool mDeathRequested;
+    std::vector<Obituary> mObituaries;
+    mutable String16 mDescriptorCache;
+    mutable bool mDescriptorCached;
+};
+
+}  // namespace android
+
+#endif

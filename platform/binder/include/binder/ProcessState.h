@@ -1,0 +1,68 @@
+#ifndef BINDER_PROCESSSTATE_H
+#define BINDER_PROCESSSTATE_H
+
+#include <stdint.h>
+#include <sys/types.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include <binder/IBinder.h>
+
+namespace android {
+
+// The process's side of the binder driver: its identity connection, its
+// proxies by handle, the local objects other processes hold, its thread pool.
+class ProcessState : public virtual RefBase {
+public:
+    static sp<ProcessState> self();
+
+    sp<IBinder> getContextObject(const sp<IBinder>& caller);
+    void setContextObject(const sp<IBinder>& object);
+    bool becomeContextManager();
+
+    void startThreadPool();
+    void spawnPooledThread(bool isMain);
+    status_t setThreadPoolMaxThreadCount(size_t maxThreads);
+
+    // Runtime use.
+    const std::string& socketPath() const { return mSocketPath; }
+    pid_t pid() const { return mPid; }
+    // A handle that arrived in a parcel brings one reference with it.
+    sp<IBinder> proxyForReceivedHandle(int32_t handle);
+    sp<BpBinder> lookupProxy(int32_t handle);
+    void expungeHandle(int32_t handle, BpBinder* binder);
+    // The driver made or dropped a node for one of our objects.
+    void nodeAcquired(BBinder* local);
+    void nodeReleased(uintptr_t ptr);
+    status_t sendControl(uint32_t type, uint64_t arg);
+    bool ensureConnected();
+
+private:
+    ProcessState();
+    ~ProcessState() override;
+
+    bool connectControlLocked();
+    status_t controlCallLocked(uint32_t type, uint64_t arg);
+
+    struct Export {
+        sp<IBinder> binder;
+        int nodes;  // may dip below 0 when a release overtakes its acquire
+    };
+
+    const pid_t mPid;
+    const std::string mSocketPath;
+    std::mutex mControlLock;
+    int mControlFd;
+    std::mutex mLock;
+    std::map<int32_t, wp<BpBinder>> mHandles;
+    std::map<uintptr_t, Export> mExports;
+    sp<IBinder> mContextObject;
+    bool mThreadPoolStarted;
+    int mThreadPoolSeq;
+};
+
+}  // namespace android
+
+#endif

@@ -1,0 +1,88 @@
+// Messages between binder processes and the user-space driver (binderd).
+// One message per SOCK_SEQPACKET record: a fixed header, then the payload.
+#ifndef BINDER_PROTOCOL_H
+#define BINDER_PROTOCOL_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+namespace android {
+namespace ipc {
+
+constexpr uint32_t kProtocolVersion = 1;
+
+// Largest transaction payload (data plus object offsets), as the kernel
+// driver bounds one transaction by the size of its buffer.
+constexpr size_t kMaxPayload = 128 * 1024;
+
+enum MsgType : uint32_t {
+    // process -> driver
+    HELLO_PROCESS = 1,  // first message on the process's control connection
+    HELLO_THREAD,       // first message on a thread's connection
+    TRANSACTION,        // target = handle
+    REPLY,              // id = the transaction answered
+    DONE,               // id = the one-way transaction or notice handled
+    DEC_HANDLE,         // target = handle: one reference given back
+    REQUEST_DEATH,      // target = handle
+    CLEAR_DEATH,        // target = handle
+    ENTER_LOOPER,       // flags = LOOPER_MAIN or 0
+    SET_MAX_THREADS,    // code = count
+    SET_CONTEXT_MGR,    // target = address of the local object
+
+    // driver -> process
+    ACK = 100,            // status; for HELLO_*, SET_CONTEXT_MGR
+    INCOMING,             // a transaction: target = local object, id, sender pid/uid
+    REPLY_DELIVERED,      // status, data
+    TRANSACTION_COMPLETE, // the message was taken; data = addresses of new nodes (uint64 each)
+    FAILED_REPLY,         // status
+    DEAD_REPLY,           // the target's process has gone
+    DEAD_BINDER,          // target = handle whose owner has gone; answered with DONE
+    RELEASE_NODE,         // target = address of a local object no one holds; answered with DONE
+    SPAWN_LOOPER,         // start one more pool thread
+};
+
+constexpr uint32_t FLAG_ONEWAY = 0x01;  // same value as IBinder::FLAG_ONEWAY
+constexpr uint32_t FLAG_NEED_ACK = 0x100;
+constexpr uint32_t LOOPER_MAIN = 0x200;
+
+struct MsgHeader {
+    uint32_t type;
+    uint32_t flags;
+    uint64_t target;
+    uint64_t id;
+    uint32_t code;
+    int32_t status;
+    int32_t senderPid;
+    uint32_t senderUid;
+    uint32_t dataSize;     // bytes of data, padded to 4 in the message
+    uint32_t objectCount;  // uint32 offsets into the data, after it
+};
+static_assert(sizeof(MsgHeader) == 48, "header layout");
+
+constexpr size_t kMaxMessage = sizeof(MsgHeader) + kMaxPayload;
+
+inline size_t pad4(size_t n) { return (n + 3) & ~size_t(3); }
+
+inline size_t payloadSize(uint32_t dataSize, uint32_t objectCount) {
+    return pad4(dataSize) + size_t(objectCount) * sizeof(uint32_t);
+}
+
+// A received message, checked against its own sizes.
+struct Message {
+    MsgHeader hdr;
+    const uint8_t* data;
+    const uint32_t* offsets;
+};
+
+// Checks that `len` bytes at `buf` are one well-formed message; on success
+// fills `out` (pointing into buf). Does not judge the meaning of the fields.
+bool parseMessage(const uint8_t* buf, size_t len, Message* out);
+
+// Checks that every offset names a whole flat object inside the data, in
+// increasing order, without overlap, aligned to 4.
+bool validObjectOffsets(size_t dataSize, const uint32_t* offsets, size_t count);
+
+}  // namespace ipc
+}  // namespace android
+
+#endif

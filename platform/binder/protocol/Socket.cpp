@@ -1,0 +1,74 @@
+#include "Socket.h"
+
+#include <errno.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace android {
+namespace ipc {
+
+std::string defaultSocketPath() {
+    if (const char* env = getenv("BINDER_SOCKET"); env != nullptr && *env != '\0') return env;
+    if (const char* run = getenv("XDG_RUNTIME_DIR"); run != nullptr && *run != '\0') {
+        return std::string(run) + "/binder/binder";
+    }
+    return "/tmp/binder-" + std::to_string(getuid()) + "/binder";
+}
+
+int connectToDriver(const std::string& path) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        const int e = errno;
+        close(fd);
+        errno = e;
+        return -1;
+    }
+    return fd;
+}
+
+int sendMessage(int fd, const MsgHeader& hdr, const void* data, const uint32_t* offsets) {
+    static const uint8_t zeros[4] = {0, 0, 0, 0};
+    iovec iov[4];
+    int n = 0;
+    iov[n++] = {const_cast<MsgHeader*>(&hdr), sizeof hdr};
+    if (hdr.dataSize > 0) iov[n++] = {const_cast<void*>(data), hdr.dataSize};
+    if (pad4(hdr.dataSize) != hdr.dataSize) iov[n++] = {const_cast<uint8_t*>(zeros), pad4(hdr.dataSize) - hdr.dataSize};
+    if (hdr.objectCount > 0) iov[n++] = {const_cast<uint32_t*>(offsets), hdr.objectCount * sizeof(uint32_t)};
+    msghdr msg{};
+    msg.msg_iov = iov;
+    msg.msg_iovlen = n;
+    for (;;) {
+        const ssize_t r = sendmsg(fd, &msg, MSG_NOSIGNAL);
+        if (r >= 0) return 0;
+        if (errno != EINTR) return -errno;
+    }
+}
+
+ssize_t receiveMessage(int fd, uint8_t* buf, size_t cap, int flags) {
+    iovec iov{buf, cap};
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    for (;;) {
+        const ssize_t r = recvmsg(fd, &msg, flags);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return -errno;
+        if (msg.msg_flags & MSG_TRUNC) return -EMSGSIZE;
+        return r;
+    }
+}
+
+}  // namespace ipc
+}  // namespace android

@@ -1,0 +1,124 @@
+#include <binder/BpBinder.h>
+
+#include <algorithm>
+
+#include <binder/IPCThreadState.h>
+#include <binder/Parcel.h>
+#include <binder/ProcessState.h>
+
+#include "Protocol.h"
+
+namespace android {
+
+BpBinder::BpBinder(int32_t handle)
+    : mHandle(handle), mAlive(true), mObitsSent(false), mDeathRequested(false), mDescriptorCached(false) {}
+
+BpBinder::~BpBinder() {
+    const sp<ProcessState> proc = ProcessState::self();
+    bool clearDeath;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        clearDeath = mDeathRequested && !mObitsSent;
+    }
+    if (clearDeath) proc->sendControl(ipc::CLEAR_DEATH, static_cast<uint32_t>(mHandle));
+    proc->expungeHandle(mHandle, this);
+    // Handle 0 is the context manager's, which holds no count.
+    if (mHandle != 0) proc->sendControl(ipc::DEC_HANDLE, static_cast<uint32_t>(mHandle));
+}
+
+BpBinder* BpBinder::remoteBinder() { return this; }
+
+const String16& BpBinder::getInterfaceDescriptor() const {
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        if (mDescriptorCached) return mDescriptorCache;
+    }
+    Parcel send, reply;
+    const status_t err = const_cast<BpBinder*>(this)->transact(INTERFACE_TRANSACTION, send, &reply);
+    std::lock_guard<std::mutex> lock(mLock);
+    if (err == NO_ERROR && !mDescriptorCached) {
+        mDescriptorCache = reply.readString16();
+        mDescriptorCached = true;
+    }
+    return mDescriptorCache;
+}
+
+bool BpBinder::isBinderAlive() const {
+    std::lock_guard<std::mutex> lock(mLock);
+    return mAlive;
+}
+
+status_t BpBinder::pingBinder() {
+    Parcel send, reply;
+    return transact(PING_TRANSACTION, send, &reply);
+}
+
+status_t BpBinder::transact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) {
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        if (!mAlive) {
+            if (reply != nullptr) reply->freeData();
+            return DEAD_OBJECT;
+        }
+    }
+    const status_t status = IPCThreadState::self()->transact(mHandle, code, data, reply, flags);
+    if (status == DEAD_OBJECT) {
+        std::lock_guard<std::mutex> lock(mLock);
+        mAlive = false;
+    }
+    return status;
+}
+
+status_t BpBinder::linkToDeath(const sp<DeathRecipient>& recipient, void* cookie, uint32_t flags) {
+    if (recipient == nullptr) return BAD_VALUE;
+    bool request = false;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        if (mObitsSent) return DEAD_OBJECT;
+        mObituaries.push_back(Obituary{recipient, cookie, flags});
+        request = !mDeathRequested;
+        mDeathRequested = true;
+    }
+    if (request) return ProcessState::self()->sendControl(ipc::REQUEST_DEATH, static_cast<uint32_t>(mHandle));
+    return NO_ERROR;
+}
+
+status_t BpBinder::unlinkToDeath(const wp<DeathRecipient>& recipient, void* cookie, uint32_t flags,
+                                 wp<DeathRecipient>* outRecipient) {
+    bool clear = false;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        if (mObitsSent) return DEAD_OBJECT;
+        auto it = std::find_if(mObituaries.begin(), mObituaries.end(), [&](const Obituary& o) {
+            return (o.recipient == recipient || (recipient == nullptr && o.cookie == cookie)) && o.flags == flags;
+        });
+        if (it == mObituaries.end()) return NAME_NOT_FOUND;
+        if (outRecipient != nullptr) *outRecipient = it->recipient;
+        mObituaries.erase(it);
+        if (mObituaries.empty() && mDeathRequested) {
+            mDeathRequested = false;
+            clear = true;
+        }
+    }
+    if (clear) ProcessState::self()->sendControl(ipc::CLEAR_DEATH, static_cast<uint32_t>(mHandle));
+    return NO_ERROR;
+}
+
+void BpBinder::sendObituary() {
+    std::vector<Obituary> obits;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        mAlive = false;
+        if (mObitsSent) return;
+        mObitsSent = true;
+        mDeathRequested = false;
+        obits.swap(mObituaries);
+    }
+    const wp<IBinder> who(this);
+    for (const Obituary& o : obits) {
+        const sp<DeathRecipient> recipient = o.recipient.promote();
+        if (recipient != nullptr) recipient->binderDied(who);
+    }
+}
+
+}  // namespace android

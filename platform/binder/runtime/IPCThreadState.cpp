@@ -1,0 +1,241 @@
+#include <binder/IPCThreadState.h>
+
+#include <errno.h>
+#include <pthread.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <android/log.h>
+#include <binder/Binder.h>
+#include <binder/BpBinder.h>
+
+#include "Protocol.h"
+#include "Socket.h"
+
+namespace android {
+
+namespace {
+
+pthread_key_t gTLS;
+pthread_once_t gTLSOnce = PTHREAD_ONCE_INIT;
+
+const char* const kTag = "IPCThreadState";
+
+}  // namespace
+
+void IPCThreadState::threadDestructor(void* st) {
+    delete static_cast<IPCThreadState*>(st);
+}
+
+IPCThreadState* IPCThreadState::self() {
+    pthread_once(&gTLSOnce, [] { pthread_key_create(&gTLS, threadDestructor); });
+    auto* st = static_cast<IPCThreadState*>(pthread_getspecific(gTLS));
+    // In a forked child the inherited state belongs to the parent: leave it be.
+    if (st == nullptr || st->mMyPid != getpid()) {
+        st = new IPCThreadState();
+        pthread_setspecific(gTLS, st);
+    }
+    return st;
+}
+
+IPCThreadState::IPCThreadState()
+    : mProcess(ProcessState::self()), mMyPid(getpid()), mFd(-1), mCallingPid(getpid()), mCallingUid(getuid()) {}
+
+IPCThreadState::~IPCThreadState() {
+    if (mFd >= 0) close(mFd);
+}
+
+sp<ProcessState> IPCThreadState::process() { return mProcess; }
+pid_t IPCThreadState::getCallingPid() const { return mCallingPid; }
+uid_t IPCThreadState::getCallingUid() const { return mCallingUid; }
+void IPCThreadState::flushCommands() {}
+
+bool IPCThreadState::connect() {
+    if (mFd >= 0) return true;
+    // The driver learns of this process first, then of the thread.
+    if (!mProcess->ensureConnected()) return false;
+    mFd = ipc::connectToDriver(mProcess->socketPath());
+    if (mFd < 0) return false;
+    mIn.resize(ipc::kMaxMessage);
+    ipc::Message msg;
+    if (send(ipc::HELLO_THREAD, 0, ipc::kProtocolVersion, 0, 0, 0, nullptr) != NO_ERROR ||
+        receive(&msg) != NO_ERROR || msg.hdr.type != ipc::ACK) {
+        close(mFd);
+        mFd = -1;
+        return false;
+    }
+    return true;
+}
+
+status_t IPCThreadState::send(uint32_t type, uint32_t flags, uint64_t target, uint64_t id, uint32_t code,
+                              int32_t status, const Parcel* parcel) {
+    ipc::MsgHeader hdr{};
+    hdr.type = type;
+    hdr.flags = flags;
+    hdr.target = target;
+    hdr.id = id;
+    hdr.code = code;
+    hdr.status = status;
+    std::vector<uint32_t> offsets;
+    const void* data = nullptr;
+    if (parcel != nullptr) {
+        offsets.assign(parcel->objects().begin(), parcel->objects().end());
+        hdr.dataSize = static_cast<uint32_t>(parcel->dataSize());
+        hdr.objectCount = static_cast<uint32_t>(offsets.size());
+        data = parcel->data();
+    }
+    return ipc::sendMessage(mFd, hdr, data, offsets.data()) == 0 ? NO_ERROR : DEAD_OBJECT;
+}
+
+status_t IPCThreadState::receive(ipc::Message* msg) {
+    const ssize_t n = ipc::receiveMessage(mFd, mIn.data(), mIn.size());
+    if (n <= 0 || !ipc::parseMessage(mIn.data(), size_t(n), msg) ||
+        !ipc::validObjectOffsets(msg->hdr.dataSize, msg->offsets, msg->hdr.objectCount)) {
+        __android_log_print(ANDROID_LOG_ERROR, kTag, "lost the binder driver (%zd)", n);
+        close(mFd);
+        mFd = -1;
+        return DEAD_OBJECT;
+    }
+    return NO_ERROR;
+}
+
+static bool fitsOneTransaction(const Parcel& p) {
+    return ipc::payloadSize(static_cast<uint32_t>(p.dataSize()), static_cast<uint32_t>(p.objectsCount())) <=
+           ipc::kMaxPayload;
+}
+
+status_t IPCThreadState::transact(int32_t handle, uint32_t code, const Parcel& data, Parcel* reply,
+                                  uint32_t flags) {
+    const bool oneway = (flags & IBinder::FLAG_ONEWAY) != 0;
+    Parcel fakeReply;
+    if (reply == nullptr) reply = &fakeReply;
+    reply->freeData();
+    if (!fitsOneTransaction(data)) return FAILED_TRANSACTION;
+    if (!connect()) return DEAD_OBJECT;
+    // The driver acknowledges a message that it must answer for before we may
+    // let go of its objects: every one-way call and every parcel with objects.
+    const bool needAck = oneway || data.objectsCount() > 0;
+    const uint32_t wireFlags = (oneway ? ipc::FLAG_ONEWAY : 0) | (needAck ? ipc::FLAG_NEED_ACK : 0);
+    const status_t err = send(ipc::TRANSACTION, wireFlags, static_cast<uint32_t>(handle), 0, code, 0, &data);
+    if (err != NO_ERROR) return err;
+    return waitForResponse(oneway ? nullptr : reply, oneway);
+}
+
+status_t IPCThreadState::waitForResponse(Parcel* reply, bool untilAck) {
+    for (;;) {
+        ipc::Message msg;
+        if (receive(&msg) != NO_ERROR) return DEAD_OBJECT;
+        switch (msg.hdr.type) {
+            case ipc::TRANSACTION_COMPLETE: {
+                const auto* ptrs = msg.data;
+                for (uint32_t i = 0; i + sizeof(uint64_t) <= msg.hdr.dataSize; i += sizeof(uint64_t)) {
+                    uint64_t ptr;
+                    memcpy(&ptr, ptrs + i, sizeof ptr);
+                    mProcess->nodeAcquired(reinterpret_cast<BBinder*>(static_cast<uintptr_t>(ptr)));
+                }
+                if (untilAck) return NO_ERROR;
+                break;
+            }
+            case ipc::REPLY_DELIVERED:
+                if (reply != nullptr) unflatten(msg, reply);
+                return msg.hdr.status;
+            case ipc::FAILED_REPLY:
+                return msg.hdr.status < 0 ? msg.hdr.status : FAILED_TRANSACTION;
+            case ipc::DEAD_REPLY:
+                return DEAD_OBJECT;
+            default:
+                executeCommand(msg);
+                break;
+        }
+    }
+}
+
+void IPCThreadState::unflatten(const ipc::Message& msg, Parcel* parcel) {
+    std::vector<size_t> offsets(msg.hdr.objectCount);
+    std::vector<sp<IBinder>> binders(msg.hdr.objectCount);
+    for (uint32_t i = 0; i < msg.hdr.objectCount; i++) {
+        uint32_t off;
+        memcpy(&off, msg.offsets + i, sizeof off);
+        offsets[i] = off;
+        flat_binder_object obj;
+        memcpy(&obj, msg.data + off, sizeof obj);
+        if (obj.type == BINDER_TYPE_HANDLE) {
+            binders[i] = mProcess->proxyForReceivedHandle(static_cast<int32_t>(obj.handle));
+        } else if (obj.type == BINDER_TYPE_BINDER && obj.binder != 0) {
+            // Only the driver hands us our own addresses back, for objects it holds.
+            binders[i] = reinterpret_cast<BBinder*>(static_cast<uintptr_t>(obj.cookie));
+        }
+    }
+    parcel->ipcSetData(msg.data, msg.hdr.dataSize, offsets, binders);
+}
+
+void IPCThreadState::executeCommand(const ipc::Message& msg) {
+    switch (msg.hdr.type) {
+        case ipc::INCOMING:
+            executeTransaction(msg);
+            break;
+        case ipc::DEAD_BINDER: {
+            const sp<BpBinder> proxy = mProcess->lookupProxy(static_cast<int32_t>(msg.hdr.target));
+            if (proxy != nullptr) proxy->sendObituary();
+            send(ipc::DONE, 0, 0, msg.hdr.id, 0, 0, nullptr);
+            break;
+        }
+        case ipc::RELEASE_NODE:
+            mProcess->nodeReleased(static_cast<uintptr_t>(msg.hdr.target));
+            send(ipc::DONE, 0, 0, msg.hdr.id, 0, 0, nullptr);
+            break;
+        case ipc::SPAWN_LOOPER:
+            mProcess->spawnPooledThread(false);
+            break;
+        default:
+            __android_log_print(ANDROID_LOG_WARN, kTag, "unexpected driver message %u", msg.hdr.type);
+            break;
+    }
+}
+
+void IPCThreadState::executeTransaction(const ipc::Message& msg) {
+    Parcel data;
+    unflatten(msg, &data);
+    const pid_t savedPid = mCallingPid;
+    const uid_t savedUid = mCallingUid;
+    mCallingPid = msg.hdr.senderPid;
+    mCallingUid = msg.hdr.senderUid;
+
+    // The driver holds the node while a transaction is addressed to it.
+    sp<BBinder> target = reinterpret_cast<BBinder*>(static_cast<uintptr_t>(msg.hdr.target));
+    Parcel reply;
+    const status_t error = target->transact(msg.hdr.code, data, &reply, msg.hdr.flags & ipc::FLAG_ONEWAY);
+
+    mCallingPid = savedPid;
+    mCallingUid = savedUid;
+    if (msg.hdr.flags & ipc::FLAG_ONEWAY) {
+        send(ipc::DONE, 0, 0, msg.hdr.id, 0, 0, nullptr);
+    } else {
+        sendReply(msg, reply, error);
+    }
+}
+
+void IPCThreadState::sendReply(const ipc::Message& msg, const Parcel& reply, status_t error) {
+    // Only an error travels back, and then without data; a positive result is the stub's own.
+    if (error < NO_ERROR || !fitsOneTransaction(reply)) {
+        send(ipc::REPLY, 0, 0, msg.hdr.id, 0, error < NO_ERROR ? error : FAILED_TRANSACTION, nullptr);
+        return;
+    }
+    const bool needAck = reply.objectsCount() > 0;
+    if (send(ipc::REPLY, needAck ? ipc::FLAG_NEED_ACK : 0, 0, msg.hdr.id, 0, NO_ERROR, &reply) == NO_ERROR &&
+        needAck) {
+        waitForResponse(nullptr, true);
+    }
+}
+
+void IPCThreadState::joinThreadPool(bool isMain) {
+    if (!connect()) return;
+    if (send(ipc::ENTER_LOOPER, isMain ? ipc::LOOPER_MAIN : 0, 0, 0, 0, 0, nullptr) != NO_ERROR) return;
+    for (;;) {
+        ipc::Message msg;
+        if (receive(&msg) != NO_ERROR) return;
+        executeCommand(msg);
+    }
+}
+
+}  // namespace android

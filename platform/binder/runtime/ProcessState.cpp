@@ -1,0 +1,199 @@
+#include <binder/ProcessState.h>
+
+#include <errno.h>
+#include <pthread.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include <android/log.h>
+#include <binder/Binder.h>
+#include <binder/BpBinder.h>
+#include <binder/IPCThreadState.h>
+
+#include "Protocol.h"
+#include "Socket.h"
+
+namespace android {
+
+namespace {
+
+std::mutex gProcessLock;
+ProcessState* gProcess = nullptr;
+
+}  // namespace
+
+sp<ProcessState> ProcessState::self() {
+    std::lock_guard<std::mutex> lock(gProcessLock);
+    // A forked child starts afresh; the parent's state stays allocated, as
+    // its proxies may still point at it.
+    if (gProcess == nullptr || gProcess->mPid != getpid()) {
+        gProcess = new ProcessState();
+        gProcess->incStrong(&gProcess);
+    }
+    return gProcess;
+}
+
+ProcessState::ProcessState()
+    : mPid(getpid()),
+      mSocketPath(ipc::defaultSocketPath()),
+      mControlFd(-1),
+      mThreadPoolStarted(false),
+      mThreadPoolSeq(1) {
+    std::lock_guard<std::mutex> lock(mControlLock);
+    if (!connectControlLocked()) {
+        __android_log_print(ANDROID_LOG_ERROR, "ProcessState", "binder driver at %s could not be reached: %s",
+                            mSocketPath.c_str(), strerror(errno));
+    }
+}
+
+ProcessState::~ProcessState() {
+    if (mControlFd >= 0) close(mControlFd);
+}
+
+bool ProcessState::connectControlLocked() {
+    if (mControlFd >= 0) return true;
+    mControlFd = ipc::connectToDriver(mSocketPath);
+    if (mControlFd < 0) return false;
+    if (controlCallLocked(ipc::HELLO_PROCESS, ipc::kProtocolVersion) != NO_ERROR) {
+        close(mControlFd);
+        mControlFd = -1;
+        errno = EPROTO;
+        return false;
+    }
+    return true;
+}
+
+// Sends a control message and waits for the driver's answer.
+status_t ProcessState::controlCallLocked(uint32_t type, uint64_t arg) {
+    ipc::MsgHeader hdr{};
+    hdr.type = type;
+    hdr.target = arg;
+    if (ipc::sendMessage(mControlFd, hdr, nullptr, nullptr) != 0) return DEAD_OBJECT;
+    uint8_t buf[sizeof(ipc::MsgHeader)];
+    const ssize_t n = ipc::receiveMessage(mControlFd, buf, sizeof buf);
+    ipc::Message msg;
+    if (n <= 0 || !ipc::parseMessage(buf, size_t(n), &msg) || msg.hdr.type != ipc::ACK) return DEAD_OBJECT;
+    return msg.hdr.status;
+}
+
+status_t ProcessState::sendControl(uint32_t type, uint64_t arg) {
+    std::lock_guard<std::mutex> lock(mControlLock);
+    if (!connectControlLocked()) return DEAD_OBJECT;
+    ipc::MsgHeader hdr{};
+    hdr.type = type;
+    hdr.target = arg;
+    return ipc::sendMessage(mControlFd, hdr, nullptr, nullptr) == 0 ? NO_ERROR : DEAD_OBJECT;
+}
+
+bool ProcessState::ensureConnected() {
+    std::lock_guard<std::mutex> lock(mControlLock);
+    return connectControlLocked();
+}
+
+sp<IBinder> ProcessState::getContextObject(const sp<IBinder>& /*caller*/) {
+    std::lock_guard<std::mutex> lock(mLock);
+    sp<BpBinder> proxy = mHandles[0].promote();
+    if (proxy == nullptr) {
+        proxy = new BpBinder(0);
+        mHandles[0] = proxy;
+    }
+    return proxy;
+}
+
+void ProcessState::setContextObject(const sp<IBinder>& object) {
+    std::lock_guard<std::mutex> lock(mLock);
+    mContextObject = object;
+}
+
+bool ProcessState::becomeContextManager() {
+    sp<IBinder> object;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        object = mContextObject;
+    }
+    if (object == nullptr || object->localBinder() == nullptr) return false;
+    BBinder* local = object->localBinder();
+    nodeAcquired(local);  // the driver holds the context object for good
+    std::lock_guard<std::mutex> lock(mControlLock);
+    return connectControlLocked() &&
+           controlCallLocked(ipc::SET_CONTEXT_MGR, reinterpret_cast<uintptr_t>(local)) == NO_ERROR;
+}
+
+sp<IBinder> ProcessState::proxyForReceivedHandle(int32_t handle) {
+    sp<BpBinder> proxy;
+    bool surplus = false;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        wp<BpBinder>& entry = mHandles[handle];
+        proxy = entry.promote();
+        if (proxy == nullptr) {
+            proxy = new BpBinder(handle);  // adopts the reference the parcel brought
+            entry = proxy;
+        } else {
+            surplus = handle != 0;
+        }
+    }
+    if (surplus) sendControl(ipc::DEC_HANDLE, static_cast<uint32_t>(handle));
+    return proxy;
+}
+
+sp<BpBinder> ProcessState::lookupProxy(int32_t handle) {
+    std::lock_guard<std::mutex> lock(mLock);
+    auto it = mHandles.find(handle);
+    return it == mHandles.end() ? nullptr : it->second.promote();
+}
+
+void ProcessState::expungeHandle(int32_t handle, BpBinder* binder) {
+    std::lock_guard<std::mutex> lock(mLock);
+    auto it = mHandles.find(handle);
+    if (it != mHandles.end() && it->second.unsafe_get() == binder) mHandles.erase(it);
+}
+
+void ProcessState::nodeAcquired(BBinder* local) {
+    std::lock_guard<std::mutex> lock(mLock);
+    Export& e = mExports[reinterpret_cast<uintptr_t>(local)];
+    if (e.nodes++ == 0) e.binder = local;
+    if (e.nodes == 0) mExports.erase(reinterpret_cast<uintptr_t>(local));
+}
+
+void ProcessState::nodeReleased(uintptr_t ptr) {
+    sp<IBinder> last;  // released outside the lock: a destructor may call back in here
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        Export& e = mExports[ptr];
+        if (--e.nodes <= 0) last = std::move(e.binder);
+        if (e.nodes == 0) mExports.erase(ptr);
+    }
+}
+
+void ProcessState::startThreadPool() {
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        if (mThreadPoolStarted) return;
+        mThreadPoolStarted = true;
+    }
+    spawnPooledThread(true);
+}
+
+void ProcessState::spawnPooledThread(bool isMain) {
+    int seq;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        seq = mThreadPoolSeq++;
+    }
+    std::thread([isMain, seq] {
+        char name[16];
+        snprintf(name, sizeof name, "Binder_%X", seq);
+        pthread_setname_np(pthread_self(), name);
+        IPCThreadState::self()->joinThreadPool(isMain);
+    }).detach();
+}
+
+status_t ProcessState::setThreadPoolMaxThreadCount(size_t maxThreads) {
+    return sendControl(ipc::SET_MAX_THREADS, maxThreads);
+}
+
+}  // namespace android

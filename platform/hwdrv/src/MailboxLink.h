@@ -1,0 +1,50 @@
+// One thread's connection to the simulator's mailbox socket. Each thread (and
+// each process: a forked child never reuses its parent's link) has its own, so
+// the simulator's replies, which go back on the requesting connection, reach
+// exactly the caller that sent the request.
+#ifndef HWDRV_MAILBOXLINK_H
+#define HWDRV_MAILBOXLINK_H
+
+#include <securesim/Wire.h>
+
+#include <sys/types.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace hwdrv {
+
+class MailboxLink {
+public:
+    enum class Wait { Got, TimedOut, Broken };
+    using Message = std::array<std::uint8_t, securesim::kMessageSize>;
+
+    static MailboxLink &current();
+    ~MailboxLink();
+
+    bool connect();
+    bool send(securesim::FrameKind kind, const void *payload, std::size_t length);
+    Wait receiveMessage(std::uint8_t msgClass, Message &out, unsigned int timeoutMs);
+    Wait receiveReply(securesim::FrameKind kind, std::vector<std::uint8_t> &payload, unsigned int timeoutMs);
+
+private:
+    MailboxLink() = default;
+    void close();
+    bool takeStashed(std::uint8_t msgClass, Message &out);
+    // Reads frames until one of `kind` (for messages: of `msgClass`) arrives;
+    // messages of other classes are kept for later receives.
+    Wait await(securesim::FrameKind kind, std::uint8_t msgClass, std::vector<std::uint8_t> &payload,
+               unsigned int timeoutMs);
+
+    int mFd = -1;
+    pid_t mOwner = 0;
+    std::string mPath;
+    std::deque<Message> mStash;
+};
+
+}  // namespace hwdrv
+
+#endif

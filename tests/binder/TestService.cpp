@@ -1,0 +1,104 @@
+#include "TestService.h"
+
+#include <unistd.h>
+
+#include <binder/IPCThreadState.h>
+#include <binder/IServiceManager.h>
+#include <binder/ProcessState.h>
+
+namespace koral::test {
+
+using namespace android;
+
+const String16& TestService::getInterfaceDescriptor() const {
+    static const String16 descriptor(kDescriptor);
+    return descriptor;
+}
+
+void TestService::echo(const Parcel& data, Parcel* reply) {
+    reply->writeInt32(data.readInt32());
+    reply->writeInt64(data.readInt64());
+    reply->writeString8(data.readString8());
+    reply->writeString16(data.readString16());
+    const int32_t len = data.readInt32();
+    std::vector<uint8_t> block(len > 0 ? size_t(len) : 0);
+    reply->writeInt32(data.read(block.data(), block.size()) == NO_ERROR ? len : -1);
+    reply->write(block.data(), block.size());
+    reply->writeInt32(data.readInt32());  // what follows the block: shows its padding
+}
+
+status_t TestService::onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) {
+    switch (code) {
+        case ECHO:
+            echo(data, reply);
+            return NO_ERROR;
+        case CALL_BACK: {
+            const sp<IBinder> cb = data.readStrongBinder();
+            Parcel request, answer;
+            request.writeInt32(data.readInt32());
+            const status_t err = cb != nullptr ? cb->transact(CALLBACK_CODE, request, &answer) : BAD_VALUE;
+            reply->writeInt32(err);
+            reply->writeInt32(answer.readInt32());
+            return NO_ERROR;
+        }
+        case HOLD: {
+            std::lock_guard<std::mutex> lock(mLock);
+            mHeld = data.readStrongBinder();
+            return NO_ERROR;
+        }
+        case DROP: {
+            sp<IBinder> last;
+            std::lock_guard<std::mutex> lock(mLock);
+            last = std::move(mHeld);
+            return NO_ERROR;
+        }
+        case RETURN_HELD: {
+            std::lock_guard<std::mutex> lock(mLock);
+            reply->writeStrongBinder(mHeld);
+            return NO_ERROR;
+        }
+        case STATUS:
+            reply->writeInt32(77);
+            return data.readInt32();
+        case RECORD: {
+            const int32_t v = data.readInt32();
+            std::lock_guard<std::mutex> lock(mLock);
+            if (v == -1) {
+                if (mLatch) mLatch->signal();
+            } else {
+                mRecords.push_back(v);
+            }
+            return NO_ERROR;
+        }
+        case GET_RECORDS: {
+            std::lock_guard<std::mutex> lock(mLock);
+            reply->writeInt32(static_cast<int32_t>(mRecords.size()));
+            for (int32_t v : mRecords) reply->writeInt32(v);
+            return NO_ERROR;
+        }
+        case CALLING_ID:
+            reply->writeInt32(IPCThreadState::self()->getCallingPid());
+            reply->writeInt32(static_cast<int32_t>(IPCThreadState::self()->getCallingUid()));
+            return NO_ERROR;
+        case BLOCK:
+            if (mLatch) mLatch->signal();
+            for (;;) pause();
+        case ADD:
+            reply->writeInt32(data.readInt32() + data.readInt32());
+            return NO_ERROR;
+        default:
+            return BBinder::onTransact(code, data, reply, flags);
+    }
+}
+
+int serveTestService(const char* name, ProcessLatch* ready, ProcessLatch* latch) {
+    sp<ProcessState> proc = ProcessState::self();
+    const status_t err = defaultServiceManager()->addService(String16(name), new TestService(latch));
+    if (ready) ready->signal(err == NO_ERROR ? 'r' : 'x');
+    if (err != NO_ERROR) return 1;
+    proc->startThreadPool();
+    IPCThreadState::self()->joinThreadPool();
+    return 0;
+}
+
+}  // namespace koral::test

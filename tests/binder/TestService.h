@@ -1,0 +1,55 @@
+// A service that exercises the runtime from the other side of a transaction.
+#ifndef TESTS_BINDER_TESTSERVICE_H
+#define TESTS_BINDER_TESTSERVICE_H
+
+#include <mutex>
+#include <vector>
+
+#include <binder/Binder.h>
+#include <binder/Parcel.h>
+
+#include "BinderWorld.h"
+
+namespace koral::test {
+
+class TestService : public android::BBinder {
+public:
+    enum {
+        ECHO = android::IBinder::FIRST_CALL_TRANSACTION,  // typed values, read and written back
+        CALL_BACK,     // calls the given object with code CALLBACK_CODE and the given value, returns its answer
+        HOLD,          // keeps the given object
+        DROP,          // lets it go
+        RETURN_HELD,   // sends it back
+        STATUS,        // writes 77, returns the given status
+        RECORD,        // one-way: remembers the value; -1 signals the latch
+        GET_RECORDS,   // count, then the values
+        CALLING_ID,    // the caller's pid and uid
+        BLOCK,         // signals the latch and never returns
+        ADD,           // a + b
+    };
+    static constexpr uint32_t CALLBACK_CODE = 42;
+    static constexpr const char16_t* kDescriptor = u"koral.test.ITestService";
+
+    explicit TestService(ProcessLatch* latch) : mLatch(latch) {}
+
+    const android::String16& getInterfaceDescriptor() const override;
+
+protected:
+    android::status_t onTransact(uint32_t code, const android::Parcel& data, android::Parcel* reply,
+                                 uint32_t flags) override;
+
+private:
+    void echo(const android::Parcel& data, android::Parcel* reply);
+
+    ProcessLatch* mLatch;
+    std::mutex mLock;
+    android::sp<android::IBinder> mHeld;
+    std::vector<int32_t> mRecords;
+};
+
+// In a forked child: registers a TestService under `name`, signals `ready`, serves forever.
+int serveTestService(const char* name, ProcessLatch* ready, ProcessLatch* latch);
+
+}  // namespace koral::test
+
+#endif

@@ -1,0 +1,73 @@
+// A private binder world for one test: its own driver and service registry
+// in a temporary directory, gone again when the object is destroyed.
+#ifndef TESTS_BINDERWORLD_H
+#define TESTS_BINDERWORLD_H
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+
+namespace koral::test {
+
+class BinderWorld {
+public:
+    // Starts binderd and servicemanager and points BINDER_SOCKET of this
+    // process (and so of the children it forks) at them.
+    BinderWorld();
+    ~BinderWorld();
+    BinderWorld(const BinderWorld&) = delete;
+    BinderWorld& operator=(const BinderWorld&) = delete;
+
+    const std::string& dir() const { return mDir; }
+    const std::string& socketPath() const { return mSocket; }
+    pid_t driverPid() const { return mDriver; }
+    pid_t serviceManagerPid() const { return mServiceManager; }
+
+private:
+    pid_t startAndWait(const std::string& program, const std::string& extraArg);
+
+    std::string mDir;
+    std::string mSocket;
+    pid_t mDriver = -1;
+    pid_t mServiceManager = -1;
+};
+
+// Forks a child that runs fn and exits with its result. The child gets a
+// fresh binder state of its own.
+pid_t forkChild(std::function<int()> fn);
+// The child's exit code, or minus the signal that ended it.
+int waitChild(pid_t pid);
+
+// A one-shot signal between processes: one side writes a byte, the other waits for it.
+class ProcessLatch {
+public:
+    ProcessLatch();
+    ~ProcessLatch();
+    void signal(char c = '!');
+    // Waits for the next byte that signal() writes, in any process.
+    char wait();
+
+private:
+    int mFds[2];
+};
+
+// Captures this process's standard output (fd 1) while it lives, so a test
+// can wait for a line and read what was printed. Children forked meanwhile
+// write into the capture too.
+class OutputCapture {
+public:
+    OutputCapture();
+    ~OutputCapture();  // restores the original output
+    // Waits until the captured text contains `needle` `count` times; false after `timeoutMs`.
+    bool waitFor(const std::string& needle, int count = 1, int timeoutMs = 20000);
+    std::string text();
+
+private:
+    struct Impl;
+    Impl* mImpl;
+};
+
+}  // namespace koral::test
+
+#endif
