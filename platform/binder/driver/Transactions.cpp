@@ -119,6 +119,8 @@ void Driver::sendAck(int conn, const std::vector<uint64_t>& created) {
 void Driver::onTransaction(Thread* t, const Message& m) {
     Process* p = t->proc;
     Node* node = resolveHandle(p, static_cast<uint32_t>(m.hdr.target));
+    // With no context manager, handle 0 is a dead object, as on the kernel driver.
+    if (node == nullptr && m.hdr.target == 0) return sendHeader(t->conn, DEAD_REPLY, android::DEAD_OBJECT);
     if (node == nullptr || !validObjects(p, m.data, m.hdr.dataSize, m.offsets, m.hdr.objectCount)) {
         return sendHeader(t->conn, FAILED_REPLY, android::FAILED_TRANSACTION);
     }

@@ -1,0 +1,276 @@
+// The driver's model on its own, fed messages through a fake transport:
+// routing, reference counts, faults and clean-up.
+#include <string.h>
+
+#include <map>
+#include <set>
+
+#include <binder/Parcel.h>
+#include <gtest/gtest.h>
+#include <utils/Errors.h>
+
+#include "Driver.h"
+
+using namespace android;
+using namespace android::ipc;
+
+namespace {
+
+struct Sent {
+    MsgHeader hdr;
+    std::vector<uint8_t> data;
+};
+
+class FakeTransport : public binderd::Transport {
+public:
+    void send(int conn, const MsgHeader& hdr, const void* data, const uint32_t*) override {
+        const auto* d = static_cast<const uint8_t*>(data);
+        sent[conn].push_back(Sent{hdr, std::vector<uint8_t>(d, d + hdr.dataSize)});
+    }
+    void close(int conn) override { closed.insert(conn); }
+
+    std::map<int, std::vector<Sent>> sent;
+    std::set<int> closed;
+};
+
+std::vector<uint8_t> message(MsgHeader h, const std::vector<uint8_t>& data = {},
+                             const std::vector<uint32_t>& offsets = {}) {
+    h.dataSize = static_cast<uint32_t>(data.size());
+    h.objectCount = static_cast<uint32_t>(offsets.size());
+    std::vector<uint8_t> m(sizeof h + payloadSize(h.dataSize, h.objectCount), 0);
+    memcpy(m.data(), &h, sizeof h);
+    if (!data.empty()) memcpy(m.data() + sizeof h, data.data(), data.size());
+    if (!offsets.empty()) memcpy(m.data() + sizeof h + pad4(data.size()), offsets.data(), offsets.size() * 4);
+    return m;
+}
+
+std::vector<uint8_t> binderObject(uint64_t ptr) {
+    flat_binder_object obj{};
+    obj.type = BINDER_TYPE_BINDER;
+    obj.binder = ptr;
+    obj.cookie = ptr;
+    std::vector<uint8_t> d(sizeof obj);
+    memcpy(d.data(), &obj, sizeof obj);
+    return d;
+}
+
+std::vector<uint8_t> handleObject(uint32_t handle) {
+    flat_binder_object obj{};
+    obj.type = BINDER_TYPE_HANDLE;
+    obj.handle = handle;
+    std::vector<uint8_t> d(sizeof obj);
+    memcpy(d.data(), &obj, sizeof obj);
+    return d;
+}
+
+class DriverTest : public ::testing::Test {
+protected:
+    // A process with its control connection (id = pid * 10) and one thread (pid * 10 + 1).
+    void process(pid_t pid, bool looper = true) {
+        driver.onConnect(pid * 10, pid, 1000);
+        send(pid * 10, HELLO_PROCESS, kProtocolVersion);
+        driver.onConnect(pid * 10 + 1, pid, 1000);
+        send(pid * 10 + 1, HELLO_THREAD, kProtocolVersion);
+        if (looper) send(pid * 10 + 1, ENTER_LOOPER, 0, LOOPER_MAIN);
+    }
+    void send(int conn, uint32_t type, uint64_t target, uint32_t flags = 0, const std::vector<uint8_t>& data = {},
+              const std::vector<uint32_t>& offsets = {}, uint64_t id = 0, int32_t status = 0) {
+        MsgHeader h{};
+        h.type = type;
+        h.target = target;
+        h.flags = flags;
+        h.id = id;
+        h.status = status;
+        const std::vector<uint8_t> m = message(h, data, offsets);
+        driver.onMessage(conn, m.data(), m.size(), false);
+    }
+    const Sent& last(int conn) {
+        static const Sent none{};
+        auto& v = transport.sent[conn];
+        return v.empty() ? none : v.back();
+    }
+    // The servicemanager-like context process 1 registers object 0x100.
+    void context() {
+        process(1);
+        send(10, SET_CONTEXT_MGR, 0x100);
+        ASSERT_EQ(0, last(10).hdr.status);
+    }
+    void disconnectAll() {
+        for (int conn : {10, 11, 20, 21, 30, 31}) driver.onDisconnect(conn);
+    }
+
+    FakeTransport transport;
+    binderd::Driver driver{transport};
+};
+
+TEST_F(DriverTest, GarbageClosesOnlyTheConnectionThatSentIt) {
+    context();
+    driver.onConnect(99, 9, 1000);
+    const uint8_t garbage[] = {1, 2, 3};
+    driver.onMessage(99, garbage, sizeof garbage, false);
+    EXPECT_TRUE(transport.closed.count(99));
+    EXPECT_FALSE(transport.closed.count(10));
+    driver.onDisconnect(99);
+    EXPECT_EQ(1u, driver.processCount());
+}
+
+TEST_F(DriverTest, ProtocolErrorsCloseTheConnection) {
+    const struct {
+        const char* name;
+        uint32_t type;
+        uint64_t target;
+    } cases[] = {{"thread before process", HELLO_THREAD, kProtocolVersion},
+                 {"wrong version", HELLO_PROCESS, 99},
+                 {"no greeting", TRANSACTION, 0}};
+    int conn = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn++;
+        driver.onConnect(conn, 50 + conn, 1000);
+        send(conn, c.type, c.target);
+        EXPECT_TRUE(transport.closed.count(conn));
+        driver.onDisconnect(conn);
+    }
+    EXPECT_EQ(0u, driver.processCount());
+}
+
+TEST_F(DriverTest, UnknownHandleAndOversizedCallAreRefusedWithAnErrorReply) {
+    context();
+    process(2, false);
+    send(21, TRANSACTION, 7);
+    EXPECT_EQ(FAILED_REPLY, last(21).hdr.type);
+    EXPECT_EQ(FAILED_TRANSACTION, last(21).hdr.status);
+
+    // An object naming a handle the sender does not hold.
+    send(21, TRANSACTION, 0, 0, handleObject(5), {0});
+    EXPECT_EQ(FAILED_REPLY, last(21).hdr.type);
+
+    MsgHeader h{};
+    h.type = TRANSACTION;
+    h.dataSize = kMaxPayload + 1;
+    std::vector<uint8_t> head(sizeof h);
+    memcpy(head.data(), &h, sizeof h);
+    driver.onMessage(21, head.data(), head.size(), true);
+    EXPECT_EQ(FAILED_REPLY, last(21).hdr.type);
+    EXPECT_FALSE(transport.closed.count(21));
+    EXPECT_EQ(0u, driver.transactionCount());
+}
+
+TEST_F(DriverTest, CallerGetsDeadReplyWhenTheServingProcessDies) {
+    context();
+    process(2, false);
+    send(21, TRANSACTION, 0, 0, {1, 0, 0, 0});
+    ASSERT_EQ(INCOMING, last(11).hdr.type);
+    EXPECT_EQ(1u, driver.transactionCount());
+    driver.onDisconnect(11);
+    driver.onDisconnect(10);
+    EXPECT_EQ(DEAD_REPLY, last(21).hdr.type);
+    EXPECT_EQ(0u, driver.transactionCount());
+    // The context manager has gone: a new call is answered at once.
+    send(21, TRANSACTION, 0);
+    EXPECT_EQ(DEAD_REPLY, last(21).hdr.type);
+}
+
+TEST_F(DriverTest, NodeLivesWhileHeldAndIsReleasedToItsOwner) {
+    context();
+    process(2);
+    // Process 2 hands its object 0x200 to the context manager.
+    send(21, TRANSACTION, 0, FLAG_NEED_ACK, binderObject(0x200), {0});
+    ASSERT_EQ(TRANSACTION_COMPLETE, transport.sent[21][transport.sent[21].size() - 1].hdr.type);
+    const Sent& in = last(11);
+    ASSERT_EQ(INCOMING, in.hdr.type);
+    flat_binder_object obj;
+    memcpy(&obj, in.data.data(), sizeof obj);
+    ASSERT_EQ(uint32_t(BINDER_TYPE_HANDLE), obj.type);
+    const uint32_t handle = obj.handle;
+    send(11, REPLY, 0, 0, {}, {}, in.hdr.id);
+    EXPECT_EQ(REPLY_DELIVERED, last(21).hdr.type);
+    EXPECT_EQ(2u, driver.nodeCount());  // the context object and 0x200
+
+    // The holder gives its only reference back: the owner is told.
+    send(10, DEC_HANDLE, handle);
+    EXPECT_EQ(1u, driver.nodeCount());
+    EXPECT_EQ(RELEASE_NODE, last(21).hdr.type);
+    EXPECT_EQ(0x200u, last(21).hdr.target);
+    send(21, DONE, 0);
+    disconnectAll();
+    EXPECT_EQ(0u, driver.processCount());
+    EXPECT_EQ(0u, driver.nodeCount());
+}
+
+TEST_F(DriverTest, ObjectGoingBackToItsOwnerBecomesItsLocalAddress) {
+    context();
+    process(2);
+    send(21, TRANSACTION, 0, FLAG_NEED_ACK, binderObject(0x200), {0});
+    const Sent in = last(11);
+    flat_binder_object obj;
+    memcpy(&obj, in.data.data(), sizeof obj);
+    // The context manager replies with the handle it was given.
+    send(11, REPLY, 0, FLAG_NEED_ACK, handleObject(obj.handle), {0}, in.hdr.id);
+    const Sent& reply = last(21);
+    ASSERT_EQ(REPLY_DELIVERED, reply.hdr.type);
+    memcpy(&obj, reply.data.data(), sizeof obj);
+    EXPECT_EQ(uint32_t(BINDER_TYPE_BINDER), obj.type);
+    EXPECT_EQ(0x200u, obj.binder);
+}
+
+TEST_F(DriverTest, DeathNoticeGoesToEveryHolderThatAskedForIt) {
+    context();
+    process(2);
+    process(3);
+    send(21, TRANSACTION, 0, FLAG_NEED_ACK, binderObject(0x200), {0});
+    const Sent in = last(11);
+    flat_binder_object obj;
+    memcpy(&obj, in.data.data(), sizeof obj);
+    send(10, REQUEST_DEATH, obj.handle);
+    send(30, REQUEST_DEATH, 0);
+    send(11, REPLY, 0, 0, {}, {}, in.hdr.id);
+
+    driver.onDisconnect(21);
+    driver.onDisconnect(20);
+    EXPECT_EQ(DEAD_BINDER, last(11).hdr.type);
+    EXPECT_EQ(obj.handle, last(11).hdr.target);
+    send(11, DONE, 0);
+    driver.onDisconnect(11);
+    driver.onDisconnect(10);
+    EXPECT_EQ(DEAD_BINDER, last(31).hdr.type);
+    EXPECT_EQ(0u, last(31).hdr.target);
+    send(31, DONE, 0);
+    disconnectAll();
+    EXPECT_EQ(0u, driver.nodeCount());
+    EXPECT_EQ(0u, driver.transactionCount());
+}
+
+TEST_F(DriverTest, OneWayCallsToANodeRunOneAtATimeInOrder) {
+    context();
+    process(2, false);
+    for (uint8_t i = 0; i < 3; i++) send(21, TRANSACTION, 0, FLAG_ONEWAY | FLAG_NEED_ACK, {i, 0, 0, 0});
+    ASSERT_EQ(INCOMING, last(11).hdr.type);
+    EXPECT_EQ(0, last(11).data[0]);
+    const size_t before = transport.sent[11].size();
+    send(11, DONE, 0);
+    EXPECT_EQ(before + 1, transport.sent[11].size());
+    EXPECT_EQ(1, last(11).data[0]);
+    send(11, DONE, 0);
+    EXPECT_EQ(2, last(11).data[0]);
+    send(11, DONE, 0);
+    EXPECT_EQ(0u, driver.transactionCount());
+}
+
+TEST_F(DriverTest, AskForAPoolThreadWhenTheLastIdleOneGetsBusy) {
+    context();
+    process(2, false);
+    send(21, TRANSACTION, 0);
+    const auto& toServer = transport.sent[11];
+    ASSERT_GE(toServer.size(), 2u);
+    EXPECT_EQ(SPAWN_LOOPER, toServer[toServer.size() - 2].hdr.type);
+    EXPECT_EQ(INCOMING, toServer.back().hdr.type);
+}
+
+TEST_F(DriverTest, ReplyToNothingIsAProtocolError) {
+    context();
+    send(11, REPLY, 0, 0, {}, {}, 1234);
+    EXPECT_TRUE(transport.closed.count(11));
+}
+
+}  // namespace
