@@ -1,0 +1,12 @@
+#!/bin/sh
+# Runs every benchmark of the build; each prints its own figures.
+set -eu
+build=${1:-build}
+found=0
+for b in "$build"/bench/*/*_bench; do
+    [ -x "$b" ] || continue
+    found=1
+    echo "== $b"
+    "$b" --benchmark_min_time=1
+done
+[ "$found" = 1 ] || { echo "no benchmarks built in $build/bench" >&2; exit 1; }
