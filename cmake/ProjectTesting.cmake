@@ -2,6 +2,7 @@
 # unit, process, e2e and slow. Fuzz builds carry only the fuzz targets.
 if(BUILD_FUZZERS)
   set(BUILD_TESTING OFF)
+  enable_testing()  # the fuzz runs are ctest tests of their own
 else()
   include(CTest)
   find_package(GTest REQUIRED)
