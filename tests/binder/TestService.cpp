@@ -86,6 +86,15 @@ status_t TestService::onTransact(uint32_t code, const Parcel& data, Parcel* repl
         case ADD:
             reply->writeInt32(data.readInt32() + data.readInt32());
             return NO_ERROR;
+        case GATHER: {
+            const int32_t n = data.readInt32();
+            std::unique_lock<std::mutex> lock(mLock);
+            mInside++;
+            mGathered.notify_all();
+            const bool all = mGathered.wait_for(lock, std::chrono::seconds(20), [&] { return mInside >= n; });
+            reply->writeInt32(all ? 1 : 0);
+            return NO_ERROR;
+        }
         default:
             return BBinder::onTransact(code, data, reply, flags);
     }

@@ -2,6 +2,7 @@
 #ifndef TESTS_BINDER_TESTSERVICE_H
 #define TESTS_BINDER_TESTSERVICE_H
 
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -26,6 +27,7 @@ public:
         CALLING_ID,    // the caller's pid and uid
         BLOCK,         // signals the latch and never returns
         ADD,           // a + b
+        GATHER,        // waits until n calls are inside at once; 1 if they were, 0 after a time-out
     };
     static constexpr uint32_t CALLBACK_CODE = 42;
     static constexpr const char16_t* kDescriptor = u"koral.test.ITestService";
@@ -45,6 +47,8 @@ private:
     std::mutex mLock;
     android::sp<android::IBinder> mHeld;
     std::vector<int32_t> mRecords;
+    std::condition_variable mGathered;
+    int mInside = 0;
 };
 
 // In a forked child: registers a TestService under `name`, signals `ready`, serves forever.

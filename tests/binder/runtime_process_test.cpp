@@ -398,6 +398,22 @@ TEST_F(RuntimeTest, ManyThreadsInSeveralProcessesEachGetTheirOwnReplies) {
     for (pid_t pid : pids) EXPECT_EQ(0, waitChild(pid));
 }
 
+TEST_F(RuntimeTest, ThreadPoolGrowsWhileEveryThreadIsBusy) {
+    const sp<IBinder> svc = startService("test.pool");
+    constexpr int kCallers = 5;  // more than one pool thread must serve them at the same time
+    std::atomic<int> gathered{0};
+    std::vector<std::thread> callers;
+    for (int i = 0; i < kCallers; i++) {
+        callers.emplace_back([&] {
+            Parcel data, reply;
+            data.writeInt32(kCallers);
+            if (svc->transact(TestService::GATHER, data, &reply) == NO_ERROR) gathered += reply.readInt32();
+        });
+    }
+    for (auto& t : callers) t.join();
+    EXPECT_EQ(kCallers, gathered.load());
+}
+
 // ---- identity ----------------------------------------------------------
 
 TEST_F(RuntimeTest, ServiceSeesTheCallersRealPidAndUid) {
