@@ -5,6 +5,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,10 +123,29 @@ char ProcessLatch::wait() {
 struct OutputCapture::Impl {
     int saved = -1;
     int readFd = -1;
+    int stopFd = -1;
     std::thread reader;
     std::mutex lock;
     std::condition_variable changed;
     std::string text;
+
+    // Reads until told to stop: forked children may hold the pipe open for longer.
+    void read() {
+        pollfd fds[2] = {{readFd, POLLIN, 0}, {stopFd, POLLIN, 0}};
+        char buf[4096];
+        for (;;) {
+            if (poll(fds, 2, -1) < 0 && errno != EINTR) return;
+            if (fds[0].revents & (POLLIN | POLLHUP)) {
+                const ssize_t n = ::read(readFd, buf, sizeof buf);
+                if (n <= 0) return;
+                std::lock_guard<std::mutex> guard(lock);
+                text.append(buf, size_t(n));
+                changed.notify_all();
+                continue;
+            }
+            if (fds[1].revents & POLLIN) return;
+        }
+    }
 };
 
 OutputCapture::OutputCapture() : mImpl(new Impl) {
@@ -136,25 +157,20 @@ OutputCapture::OutputCapture() : mImpl(new Impl) {
     dup2(fds[1], 1);
     close(fds[1]);
     mImpl->readFd = fds[0];
-    mImpl->reader = std::thread([impl = mImpl] {
-        char buf[4096];
-        ssize_t n;
-        while ((n = read(impl->readFd, buf, sizeof buf)) > 0) {
-            std::lock_guard<std::mutex> guard(impl->lock);
-            impl->text.append(buf, size_t(n));
-            impl->changed.notify_all();
-        }
-    });
+    mImpl->stopFd = eventfd(0, EFD_CLOEXEC);
+    mImpl->reader = std::thread([impl = mImpl] { impl->read(); });
 }
 
 OutputCapture::~OutputCapture() {
     fflush(stdout);
-    dup2(mImpl->saved, 1);  // the pipe's last writer in this process goes: the reader sees the end
+    dup2(mImpl->saved, 1);
     close(mImpl->saved);
-    // Forked children may still hold the pipe, so the reader may never see
-    // its end: it stays behind with its state, on purpose.
-    mImpl->reader.detach();
-    mImpl = nullptr;
+    const uint64_t one = 1;
+    if (write(mImpl->stopFd, &one, sizeof one) != sizeof one) fprintf(stderr, "OutputCapture: cannot stop\n");
+    mImpl->reader.join();
+    close(mImpl->stopFd);
+    close(mImpl->readFd);
+    delete mImpl;
 }
 
 static int occurrences(const std::string& text, const std::string& needle) {
