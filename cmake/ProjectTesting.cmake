@@ -19,9 +19,13 @@ function(koral_add_test name)
   endif()
   # A list value inside PROPERTIES must keep its semicolons.
   string(REPLACE ";" "\\;" labels "${T_LABELS}")
+  set(env "")
+  if(SANITIZE MATCHES "thread")
+    set(env ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT})
+    PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ${env})
 endfunction()
 
 # koral_add_fuzzer(NAME SOURCES... LIBS...): a libFuzzer target, run by ctest

@@ -139,13 +139,13 @@ TEST_F(RuntimeTest, CheckServiceOfMissingNameReturnsEmptyWithoutWaiting) {
 }
 
 TEST_F(RuntimeTest, GetServiceFindsServiceRegisteredDuringTheWait) {
-    OutputCapture out;
     ProcessLatch go;
     const pid_t pid = forkChild([&] {
         go.wait();
         return serveTestService("test.late", nullptr, nullptr);
     });
     children.push_back(pid);
+    OutputCapture out;  // after the fork: the child starts threads of its own
     std::thread releaser([&] {
         out.waitFor("Waiting for service test.late...");
         go.signal();
