@@ -1,5 +1,7 @@
 #include "DeviceKey.h"
 
+#include <securesim/Hex.h>
+
 #include <openssl/rand.h>
 
 #include <fcntl.h>
@@ -15,17 +17,6 @@ namespace securesim {
 
 namespace {
 
-std::string toHex(const DeviceKey &key)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string s;
-    for (std::uint8_t b : key) {
-        s += digits[b >> 4];
-        s += digits[b & 15];
-    }
-    return s;
-}
-
 std::optional<DeviceKey> createKeyFile(const std::string &path, std::string &error)
 {
     DeviceKey key {};
@@ -38,7 +29,7 @@ std::optional<DeviceKey> createKeyFile(const std::string &path, std::string &err
         error = "cannot create " + path + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    std::string text = toHex(key) + "\n";
+    std::string text = toHex(key.data(), key.size()) + "\n";
     bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ok = close(fd) == 0 && ok;
     if (!ok) {

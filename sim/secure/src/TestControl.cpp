@@ -1,5 +1,7 @@
 #include "TestControl.h"
 
+#include <securesim/Hex.h>
+
 #include <algorithm>
 
 namespace securesim {
@@ -7,27 +9,6 @@ namespace securesim {
 using nlohmann::json;
 
 namespace {
-
-std::string toHex(const std::vector<std::uint8_t> &bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string s;
-    for (std::uint8_t b : bytes) {
-        s += digits[b >> 4];
-        s += digits[b & 15];
-    }
-    return s;
-}
-
-std::vector<std::uint8_t> fromHex(const std::string &hex)
-{
-    if (hex.size() % 2 != 0)
-        throw std::invalid_argument("hex data of odd length");
-    std::vector<std::uint8_t> out;
-    for (std::size_t i = 0; i < hex.size(); i += 2)
-        out.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    return out;
-}
 
 // Exact matches win over wildcards, the application over the command.
 int specificity(const ScriptedAnswer &a, const std::string &ta, std::uint8_t command)

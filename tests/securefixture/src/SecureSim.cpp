@@ -2,6 +2,8 @@
 
 #include "ControlChannel.h"
 
+#include <securesim/Hex.h>
+
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
@@ -32,25 +34,6 @@ std::string makeTempDir()
     if (!mkdtemp(templ.data()))
         throw std::runtime_error("secure-sim: mkdtemp: " + std::string(std::strerror(errno)));
     return templ;
-}
-
-std::string hex(const std::vector<std::uint8_t> &bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string s;
-    for (std::uint8_t b : bytes) {
-        s += digits[b >> 4];
-        s += digits[b & 15];
-    }
-    return s;
-}
-
-std::vector<std::uint8_t> unhex(const std::string &text)
-{
-    std::vector<std::uint8_t> out;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
-        out.push_back(static_cast<std::uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
-    return out;
 }
 
 json checked(const std::string &reply)
@@ -189,7 +172,7 @@ void SecureSim::setAnswer(const Answer &a)
     if (a.status)
         req["status"] = *a.status;
     if (a.data)
-        req["data"] = hex(*a.data);
+        req["data"] = securesim::toHex(*a.data);
     if (a.resultAddr)
         req["resultAddr"] = *a.resultAddr;
     if (a.resultLen)
@@ -208,7 +191,7 @@ std::vector<Request> SecureSim::requests()
     std::vector<Request> out;
     for (const json &r : reply.at("requests"))
         out.push_back(Request {r.at("ta"), r.at("class"), r.at("command"), r.at("session"), r.at("addr"),
-                               r.at("len"), unhex(r.at("input")), r.at("pid")});
+                               r.at("len"), securesim::fromHex(r.at("input")), r.at("pid")});
     return out;
 }
 
