@@ -21,7 +21,7 @@ function(koral_add_test name)
   string(REPLACE ";" "\\;" labels "${T_LABELS}")
   set(env "")
   if(SANITIZE MATCHES "thread")
-    set(env ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")
+    set(env ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp:die_after_fork=0")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

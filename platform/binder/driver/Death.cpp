@@ -31,8 +31,8 @@ void Driver::threadGone(Thread* t) {
         t->asyncTxn = nullptr;
         Node* node = txn->target;
         node->asyncBusy = false;
+        startNextAsync(node);  // before finishing: that may free the node
         finishTxn(txn);
-        startNextAsync(node);
     }
     // Replies to what it was waiting for go nowhere.
     for (Txn* txn : t->outgoing) txn->from = nullptr;

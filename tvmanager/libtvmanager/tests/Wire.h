@@ -1,0 +1,135 @@
+#ifndef TVMANAGER_TESTS_WIRE_H
+#define TVMANAGER_TESTS_WIRE_H
+
+// The words of a request or reply as the tables give them: Int32 values and
+// String8s, in order. A fake on either side records what it was handed and
+// answers with what a case scripts, in the same terms.
+
+#include <stdint.h>
+
+#include <deque>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <binder/Binder.h>
+#include <binder/Parcel.h>
+#include <utils/String8.h>
+
+namespace wire {
+
+using Item = std::variant<int32_t, std::string>;
+using Items = std::vector<Item>;
+
+inline Item W(int64_t word) { return static_cast<int32_t>(word); }
+inline Item S(const char* text) { return std::string(text); }
+
+inline void append(android::Parcel& parcel, const Items& items) {
+    for (const Item& item : items) {
+        if (const auto* word = std::get_if<int32_t>(&item)) {
+            parcel.writeInt32(*word);
+        } else {
+            parcel.writeString8(android::String8(std::get<std::string>(item).c_str()));
+        }
+    }
+}
+
+inline std::vector<uint8_t> bytesOf(const Items& items) {
+    android::Parcel parcel;
+    append(parcel, items);
+    return std::vector<uint8_t>(parcel.data(), parcel.data() + parcel.dataSize());
+}
+
+// What remains of a parcel after its read position.
+inline std::vector<uint8_t> rest(const android::Parcel& parcel) {
+    return std::vector<uint8_t>(parcel.data() + parcel.dataPosition(), parcel.data() + parcel.dataSize());
+}
+
+template <typename T>
+Item itemOf(const T& value) {
+    if constexpr (std::is_same_v<T, android::String8>) {
+        return std::string(value.c_str());
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return int32_t(value ? 1 : 0);
+    } else {
+        return static_cast<int32_t>(value);
+    }
+}
+
+// The fake's side: records its inputs, answers from a script.
+class Script {
+public:
+    void load(const Items& answers) { mAnswers.assign(answers.begin(), answers.end()); }
+
+    // Every operation of a fake calls this, with its inputs in wire order.
+    template <typename... T>
+    void got(const T&... values) {
+        ++mCalls;
+        (mGot.push_back(itemOf(values)), ...);
+    }
+
+    template <typename T>
+    T next() {
+        if (mAnswers.empty()) {
+            ADD_FAILURE() << "the fake was asked for more values than the case scripts";
+            return T();
+        }
+        const Item item = mAnswers.front();
+        mAnswers.pop_front();
+        if constexpr (std::is_same_v<T, android::String8>) {
+            return android::String8(std::get<std::string>(item).c_str());
+        } else if constexpr (std::is_same_v<T, bool>) {
+            return std::get<int32_t>(item) != 0;
+        } else {
+            return static_cast<T>(std::get<int32_t>(item));
+        }
+    }
+
+    void expectEmptyOut(const android::String8& out) { EXPECT_EQ(out.size(), 0u) << "an out-string starts empty"; }
+
+    const Items& received() const { return mGot; }
+    int calls() const { return mCalls; }
+    size_t unused() const { return mAnswers.size(); }
+
+private:
+    int mCalls = 0;
+    Items mGot;
+    std::deque<Item> mAnswers;
+};
+
+// The proxy's peer: keeps the request after the token and answers with the
+// scripted reply.
+class Recorder : public android::BBinder {
+public:
+    explicit Recorder(const android::String16& descriptor) : mDescriptor(descriptor) {}
+
+    void answer(const Items& reply) { mReply = reply; }
+
+    android::status_t onTransact(uint32_t code, const android::Parcel& data, android::Parcel* reply,
+                                 uint32_t flags) override {
+        ++transactions;
+        lastCode = code;
+        lastFlags = flags;
+        tokenMatched = data.enforceInterface(mDescriptor);
+        request = rest(data);
+        if (reply != nullptr) append(*reply, mReply);
+        return android::NO_ERROR;
+    }
+
+    int transactions = 0;
+    uint32_t lastCode = 0;
+    uint32_t lastFlags = 0;
+    bool tokenMatched = false;
+    std::vector<uint8_t> request;
+
+private:
+    const android::String16 mDescriptor;
+    Items mReply;
+};
+
+}  // namespace wire
+
+#endif
