@@ -7,6 +7,6 @@ for b in "$build"/bench/*/*_bench; do
     [ -x "$b" ] || continue
     found=1
     echo "== $b"
-    "$b" --benchmark_min_time=1
+    "$b" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 done
 [ "$found" = 1 ] || { echo "no benchmarks built in $build/bench" >&2; exit 1; }

@@ -21,6 +21,7 @@ constexpr size_t kMaxQueuedBytes = 32 * 1024 * 1024;
 // Messages read from one connection before the others get their turn.
 constexpr int kBurst = 32;
 constexpr uint64_t kListenKey = 0;
+constexpr uint64_t kStopKey = UINT64_MAX;
 
 }  // namespace
 
@@ -138,14 +139,19 @@ void EventLoop::closePending() {
     }
 }
 
-int EventLoop::run(const volatile bool& stop) {
+int EventLoop::run(int stopFd) {
+    epoll_event stop{};
+    stop.events = EPOLLIN;
+    stop.data.u64 = kStopKey;
+    if (epoll_ctl(mEpoll, EPOLL_CTL_ADD, stopFd, &stop) != 0) return -errno;
     epoll_event events[64];
-    while (!stop) {
+    for (;;) {
         const int n = epoll_wait(mEpoll, events, 64, -1);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return -errno;
         for (int i = 0; i < n; i++) {
             const uint64_t key = events[i].data.u64;
+            if (key == kStopKey) return 0;
             if (key == kListenKey) {
                 accept();
                 continue;
@@ -162,7 +168,6 @@ int EventLoop::run(const volatile bool& stop) {
         }
         closePending();
     }
-    return 0;
 }
 
 }  // namespace binderd

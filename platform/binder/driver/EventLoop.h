@@ -19,8 +19,8 @@ public:
     explicit EventLoop(int listenFd);
     ~EventLoop() override;
 
-    // Runs until `stop` becomes true (checked after every wake-up).
-    int run(const volatile bool& stop);
+    // Runs until `stopFd` becomes readable (a signalfd, say); returns 0, or -errno.
+    int run(int stopFd);
 
     void send(int conn, const MsgHeader& hdr, const void* data, const uint32_t* offsets) override;
     void close(int conn) override;

@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -17,10 +18,6 @@
 #include "Socket.h"
 
 namespace {
-
-volatile bool gStop = false;
-
-void onSignal(int) { gStop = true; }
 
 void usage() {
     fprintf(stderr,
@@ -91,17 +88,24 @@ int main(int argc, char** argv) {
     if (listenFd < 0) return 1;
 
     signal(SIGPIPE, SIG_IGN);
-    struct sigaction sa{};
-    sa.sa_handler = onSignal;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
+    // The stop signals arrive as events of the loop, so none is lost between two waits.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
+    const int stopFd = signalfd(-1, &stopSignals, SFD_CLOEXEC);
+    if (stopFd < 0) {
+        fprintf(stderr, "binderd: signalfd: %s\n", strerror(errno));
+        return 1;
+    }
 
     binderd::EventLoop loop(listenFd);
     if (readyFd >= 0) {
         if (write(readyFd, "ready\n", 6) != 6) fprintf(stderr, "binderd: cannot signal readiness\n");
         close(readyFd);
     }
-    const int rc = loop.run(gStop);
+    const int rc = loop.run(stopFd);
     close(listenFd);
     unlink(path.c_str());
     if (rc != 0) fprintf(stderr, "binderd: %s\n", strerror(-rc));

@@ -3,6 +3,8 @@
 #include <limits.h>
 #include <string.h>
 
+#include <string>
+
 #include <binder/Binder.h>
 #include <binder/BpBinder.h>
 #include <binder/IPCThreadState.h>
@@ -15,6 +17,8 @@ namespace {
 constexpr int32_t kStrictModePenaltyGather = 0x40 << 16;
 
 inline size_t pad4(size_t n) { return (n + 3) & ~size_t(3); }
+
+constexpr size_t kMinCapacity = 64;
 
 }  // namespace
 
@@ -53,6 +57,8 @@ void Parcel::freeData() {
 
 status_t Parcel::growTo(size_t end) {
     if (end > INT32_MAX || end < mDataPos) return NO_MEMORY;
+    // Some room from the first write on, so that even a write of nothing has an address.
+    if (mData.capacity() == 0) mData.reserve(kMinCapacity);
     if (end > mData.size()) mData.resize(end);
     return NO_ERROR;
 }
@@ -156,6 +162,7 @@ const void* Parcel::readInplace(size_t len) const {
 }
 
 status_t Parcel::read(void* outData, size_t len) const {
+    if (len == 0) return mDataPos <= mData.size() ? NO_ERROR : NOT_ENOUGH_DATA;
     const void* p = readInplace(len);
     if (p == nullptr) return NOT_ENOUGH_DATA;
     if (len > 0) memcpy(outData, p, len);
@@ -215,7 +222,9 @@ const char16_t* Parcel::readString16Inplace(size_t* outLen) const {
     if (size >= 0 && size < INT32_MAX / 2) {
         *outLen = size_t(size);
         const char16_t* str = static_cast<const char16_t*>(readInplace((size_t(size) + 1) * sizeof(char16_t)));
-        if (str != nullptr && str[size] == u'\0') return str;
+        char16_t terminator = 1;  // copied: a position set by hand need not be aligned
+        if (str != nullptr) memcpy(&terminator, str + size, sizeof terminator);
+        if (terminator == u'\0') return str;
     }
     *outLen = 0;
     return nullptr;
@@ -224,7 +233,10 @@ const char16_t* Parcel::readString16Inplace(size_t* outLen) const {
 String16 Parcel::readString16() const {
     size_t len;
     const char16_t* str = readString16Inplace(&len);
-    return str ? String16(str, len) : String16();
+    if (str == nullptr) return String16();
+    std::u16string aligned(len, u'\0');
+    memcpy(&aligned[0], str, len * sizeof(char16_t));
+    return String16(aligned.data(), len);
 }
 
 bool Parcel::checkInterface(IBinder* binder) const {

@@ -80,6 +80,16 @@ TEST(ParcelRead, ReadsPastTheEndYieldZeroAndLeaveThePosition) {
     EXPECT_EQ(nullptr, p.readCString());
 }
 
+TEST(ParcelRead, ZeroLengthBlocksOnAParcelWithNoData) {
+    Parcel p;
+    uint8_t buf[1] = {7};
+    EXPECT_EQ(NO_ERROR, p.read(buf, 0));
+    EXPECT_EQ(NO_ERROR, p.write(buf, 0));
+    EXPECT_EQ(0u, p.dataSize());
+    EXPECT_EQ(NO_ERROR, p.read(buf, 0));
+    EXPECT_EQ(7, buf[0]);
+}
+
 TEST(ParcelRead, LengthsThatClaimTooMuchGiveEmptyStrings) {
     const int32_t claims[] = {5, 100, INT32_MAX, -2};
     for (int32_t claim : claims) {

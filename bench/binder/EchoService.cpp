@@ -1,0 +1,29 @@
+#include "EchoService.h"
+
+#include <unistd.h>
+
+#include <binder/IPCThreadState.h>
+#include <binder/IServiceManager.h>
+#include <binder/ProcessState.h>
+
+namespace koral::bench {
+
+using namespace android;
+
+status_t EchoService::onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) {
+    if (code != ECHO) return BBinder::onTransact(code, data, reply, flags);
+    return data.dataSize() == 0 ? NO_ERROR : reply->write(data.data(), data.dataSize());
+}
+
+int serveEchoService(int readyFd) {
+    sp<ProcessState> proc = ProcessState::self();
+    const status_t err = defaultServiceManager()->addService(String16(EchoService::kName), new EchoService);
+    const char ready = err == NO_ERROR ? 'r' : 'x';
+    if (write(readyFd, &ready, 1) != 1 || err != NO_ERROR) return 1;
+    close(readyFd);
+    proc->startThreadPool();
+    IPCThreadState::self()->joinThreadPool();
+    return 0;
+}
+
+}  // namespace koral::bench

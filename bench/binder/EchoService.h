@@ -1,0 +1,27 @@
+// The service the benchmark calls: its data comes back as it went, so an
+// empty call has an empty reply.
+#ifndef BENCH_BINDER_ECHOSERVICE_H
+#define BENCH_BINDER_ECHOSERVICE_H
+
+#include <binder/Binder.h>
+#include <binder/Parcel.h>
+
+namespace koral::bench {
+
+class EchoService : public android::BBinder {
+public:
+    enum { ECHO = android::IBinder::FIRST_CALL_TRANSACTION };
+    static constexpr const char* kName = "koral.bench.echo";
+
+protected:
+    android::status_t onTransact(uint32_t code, const android::Parcel& data, android::Parcel* reply,
+                                 uint32_t flags) override;
+};
+
+// In a forked child: registers the service, writes one byte to `readyFd`
+// ('r' or 'x' on failure) and serves until killed.
+int serveEchoService(int readyFd);
+
+}  // namespace koral::bench
+
+#endif

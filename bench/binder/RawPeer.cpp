@@ -1,0 +1,62 @@
+#include "RawPeer.h"
+
+#include <errno.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace koral::bench {
+
+namespace {
+
+// Largest record the benchmark sends; one more byte tells a cut record apart.
+constexpr size_t kMaxRecord = 64 * 1024;
+
+void echoUntilClosed(int fd) {
+    std::vector<char> buf(kMaxRecord + 1);
+    for (;;) {
+        const ssize_t n = recv(fd, buf.data(), buf.size(), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        if (send(fd, buf.data(), size_t(n), MSG_NOSIGNAL) != n) return;
+    }
+}
+
+}  // namespace
+
+RawPeer::RawPeer() {
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0) throw std::runtime_error("socketpair failed");
+    mPid = fork();
+    if (mPid == 0) {
+        close(fds[0]);
+        echoUntilClosed(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    if (mPid < 0) {
+        close(fds[0]);
+        throw std::runtime_error("fork failed");
+    }
+    mFd = fds[0];
+}
+
+RawPeer::~RawPeer() {
+    close(mFd);
+    int status;
+    while (waitpid(mPid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+bool RawPeer::roundTrip(void* buf, size_t len) {
+    if (len > kMaxRecord || send(mFd, buf, len, MSG_NOSIGNAL) != ssize_t(len)) return false;
+    ssize_t n;
+    while ((n = recv(mFd, buf, len, 0)) < 0 && errno == EINTR) {
+    }
+    return n == ssize_t(len);
+}
+
+}  // namespace koral::bench

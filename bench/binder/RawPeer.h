@@ -1,0 +1,28 @@
+// The yardstick: a second process that sends every SOCK_SEQPACKET record it
+// receives straight back, with no driver in between.
+#ifndef BENCH_BINDER_RAWPEER_H
+#define BENCH_BINDER_RAWPEER_H
+
+#include <stddef.h>
+#include <sys/types.h>
+
+namespace koral::bench {
+
+class RawPeer {
+public:
+    RawPeer();   // forks the echoing process
+    ~RawPeer();  // closes our end, which ends it, and reaps it
+    RawPeer(const RawPeer&) = delete;
+    RawPeer& operator=(const RawPeer&) = delete;
+
+    // One record of `len` bytes there and back; false on a socket error.
+    bool roundTrip(void* buf, size_t len);
+
+private:
+    int mFd = -1;
+    pid_t mPid = -1;
+};
+
+}  // namespace koral::bench
+
+#endif

@@ -1,0 +1,67 @@
+#include "FakeTransport.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <binder/Parcel.h>
+
+namespace koral::fuzz {
+
+using namespace android::ipc;
+
+namespace {
+
+void fail(const char* what, uint32_t type) {
+    dprintf(STDERR_FILENO, "driver_fuzzer: the driver sent a bad message (type %u): %s\n", type, what);
+    abort();
+}
+
+bool carriesObjects(uint32_t type) { return type == INCOMING || type == REPLY_DELIVERED; }
+
+}  // namespace
+
+// The message is laid out as on the socket, which also reads every byte the
+// driver points at, and then judged as the runtime judges what it receives.
+void FakeTransport::send(int conn, const MsgHeader& hdr, const void* data, const uint32_t* offsets) {
+    if (hdr.dataSize > kMaxPayload || hdr.objectCount > kMaxPayload / sizeof(uint32_t)) fail("too large", hdr.type);
+    std::vector<uint8_t> wire(sizeof hdr + payloadSize(hdr.dataSize, hdr.objectCount), 0);
+    memcpy(wire.data(), &hdr, sizeof hdr);
+    if (hdr.dataSize > 0) memcpy(wire.data() + sizeof hdr, data, hdr.dataSize);
+    if (hdr.objectCount > 0) {
+        memcpy(wire.data() + sizeof hdr + pad4(hdr.dataSize), offsets, hdr.objectCount * sizeof(uint32_t));
+    }
+    Message m;
+    if (!parseMessage(wire.data(), wire.size(), &m)) fail("does not parse", hdr.type);
+    if (hdr.objectCount > 0 && !carriesObjects(hdr.type)) fail("objects where none belong", hdr.type);
+    if (!validObjectOffsets(hdr.dataSize, m.offsets, hdr.objectCount)) fail("object offsets", hdr.type);
+    for (uint32_t i = 0; i < hdr.objectCount; i++) {
+        uint32_t off;
+        memcpy(&off, m.offsets + i, sizeof off);
+        android::flat_binder_object obj;
+        memcpy(&obj, m.data + off, sizeof obj);
+        if (obj.type != android::BINDER_TYPE_BINDER && obj.type != android::BINDER_TYPE_HANDLE) {
+            fail("an object of no known type", hdr.type);
+        }
+    }
+    if (hdr.type == INCOMING && (hdr.flags & FLAG_ONEWAY) == 0) mCalls[conn].push_back(hdr.id);
+}
+
+std::vector<int> FakeTransport::takeClosing() {
+    std::vector<int> out;
+    out.swap(mClosing);
+    return out;
+}
+
+uint64_t FakeTransport::takeCall(int conn) {
+    auto it = mCalls.find(conn);
+    if (it == mCalls.end() || it->second.empty()) return 0;
+    const uint64_t id = it->second.back();
+    it->second.pop_back();
+    return id;
+}
+
+void FakeTransport::forget(int conn) { mCalls.erase(conn); }
+
+}  // namespace koral::fuzz

@@ -1,0 +1,32 @@
+// The driver's transport for the fuzzer: checks every message the driver
+// sends as a process would receive it, remembers the calls each connection
+// was given, and collects the connections the driver wants closed.
+#ifndef FUZZ_BINDER_FAKETRANSPORT_H
+#define FUZZ_BINDER_FAKETRANSPORT_H
+
+#include <map>
+#include <vector>
+
+#include "Driver.h"
+
+namespace koral::fuzz {
+
+class FakeTransport : public binderd::Transport {
+public:
+    void send(int conn, const binderd::MsgHeader& hdr, const void* data, const uint32_t* offsets) override;
+    void close(int conn) override { mClosing.push_back(conn); }
+
+    std::vector<int> takeClosing();
+    // The id of the latest synchronous call given to `conn` and not yet
+    // answered through takeCall, or 0.
+    uint64_t takeCall(int conn);
+    void forget(int conn);
+
+private:
+    std::vector<int> mClosing;
+    std::map<int, std::vector<uint64_t>> mCalls;
+};
+
+}  // namespace koral::fuzz
+
+#endif
