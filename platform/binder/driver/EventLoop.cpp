@@ -1,12 +1,15 @@
 #include "EventLoop.h"
 
 #include <errno.h>
+#include <sched.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include "Socket.h"
 
@@ -22,6 +25,7 @@ constexpr size_t kMaxQueuedBytes = 32 * 1024 * 1024;
 constexpr int kBurst = 32;
 constexpr uint64_t kListenKey = 0;
 constexpr uint64_t kStopKey = UINT64_MAX;
+constexpr std::chrono::microseconds kSpin(50);
 
 }  // namespace
 
@@ -139,6 +143,20 @@ void EventLoop::closePending() {
     }
 }
 
+// While a call is in flight its reply is due soon: looking again for a short
+// while costs less than going to sleep and being woken for it.
+int EventLoop::waitForEvents(epoll_event* events, int max) {
+    if (mDriver.transactionCount() > 0) {
+        const auto until = std::chrono::steady_clock::now() + kSpin;
+        do {
+            const int n = epoll_wait(mEpoll, events, max, 0);
+            if (n != 0) return n;
+            sched_yield();
+        } while (std::chrono::steady_clock::now() < until);
+    }
+    return epoll_wait(mEpoll, events, max, -1);
+}
+
 int EventLoop::run(int stopFd) {
     epoll_event stop{};
     stop.events = EPOLLIN;
@@ -146,7 +164,7 @@ int EventLoop::run(int stopFd) {
     if (epoll_ctl(mEpoll, EPOLL_CTL_ADD, stopFd, &stop) != 0) return -errno;
     epoll_event events[64];
     for (;;) {
-        const int n = epoll_wait(mEpoll, events, 64, -1);
+        const int n = waitForEvents(events, 64);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return -errno;
         for (int i = 0; i < n; i++) {

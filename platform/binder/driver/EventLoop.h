@@ -4,6 +4,8 @@
 #ifndef BINDERD_EVENTLOOP_H
 #define BINDERD_EVENTLOOP_H
 
+#include <sys/epoll.h>
+
 #include <deque>
 #include <map>
 #include <set>
@@ -33,6 +35,7 @@ private:
         bool writable = true;
     };
 
+    int waitForEvents(epoll_event* events, int max);
     void accept();
     void readFrom(int conn);
     void flush(int conn);
