@@ -86,6 +86,10 @@ status_t TestService::onTransact(uint32_t code, const Parcel& data, Parcel* repl
         case ADD:
             reply->writeInt32(data.readInt32() + data.readInt32());
             return NO_ERROR;
+        case CHECKED_ADD:
+            if (!data.checkInterface(this)) return PERMISSION_DENIED;
+            reply->writeInt32(data.readInt32() + data.readInt32());
+            return NO_ERROR;
         case GATHER: {
             const int32_t n = data.readInt32();
             std::unique_lock<std::mutex> lock(mLock);

@@ -28,6 +28,7 @@ public:
         BLOCK,         // signals the latch and never returns
         ADD,           // a + b
         GATHER,        // waits until n calls are inside at once; 1 if they were, 0 after a time-out
+        CHECKED_ADD,   // a + b after the interface token
     };
     static constexpr uint32_t CALLBACK_CODE = 42;
     static constexpr const char16_t* kDescriptor = u"koral.test.ITestService";
