@@ -3,9 +3,13 @@
 JOBS      ?= $(shell nproc)
 BUILD     ?= build
 FUZZBUILD ?= build-fuzz
+TSANBUILD ?= build-tsan
+# What the thread-sanitized run needs: the runtime, the toolkit and the TV manager.
+TSAN_PARTS = platform/binder;serviceclient;tvmanager/libtvmanager;tests/binderfixture;tests/binder;tests/tvmanager
+TSAN_TARGETS = binder_unit_tests binder_process_tests serviceclient_test tvmanager_statics_race_test binderd servicemanager service
 FUZZ_SECONDS ?= 20
 
-.PHONY: all setup build demo test unit fuzz bench install clean
+.PHONY: all setup build demo test unit fuzz tsan bench install clean
 
 all: build
 
@@ -31,7 +35,14 @@ fuzz: setup $(FUZZBUILD)/CMakeCache.txt
 	cmake --build $(FUZZBUILD) -j $(JOBS)
 	cd $(FUZZBUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest -j $(JOBS) --output-on-failure -L fuzz
 
-test: unit fuzz
+$(TSANBUILD)/CMakeCache.txt:
+	cmake -S . -B $(TSANBUILD) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=thread "-DKORAL_ONLY=$(TSAN_PARTS)"
+
+tsan: setup $(TSANBUILD)/CMakeCache.txt
+	cmake --build $(TSANBUILD) -j $(JOBS) --target $(TSAN_TARGETS)
+	cd $(TSANBUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300 -L tsan
+
+test: unit fuzz tsan
 
 bench: build
 	./scripts/bench.sh $(BUILD)
@@ -40,4 +51,4 @@ install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
 
 clean:
-	rm -rf $(BUILD) $(FUZZBUILD)
+	rm -rf $(BUILD) $(FUZZBUILD) $(TSANBUILD)

@@ -1,5 +1,6 @@
 # Tests: GoogleTest cases registered with CTest under the labels
-# unit, process, e2e and slow. Fuzz builds carry only the fuzz targets.
+# unit, process, e2e and slow; `tsan` marks the ones that `make test` also
+# runs under the thread sanitizer. Fuzz builds carry only the fuzz targets.
 if(BUILD_FUZZERS)
   set(BUILD_TESTING OFF)
   enable_testing()  # the fuzz runs are ctest tests of their own
@@ -17,15 +18,19 @@ function(koral_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  # A list value inside PROPERTIES must keep its semicolons.
-  string(REPLACE ";" "\\;" labels "${T_LABELS}")
   set(env "")
   if(SANITIZE MATCHES "thread")
     set(env ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp:die_after_fork=0")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ${env})
+    PROPERTIES TIMEOUT ${T_TIMEOUT} ${env})
+  # The labels are set once the cases are known: a list does not survive the
+  # discovery's PROPERTIES.
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${script}
+    "foreach(t IN LISTS ${name}_TESTS)\n  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${T_LABELS}\")\nendforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 # koral_add_fuzzer(NAME SOURCES... LIBS...): a libFuzzer target, run by ctest
