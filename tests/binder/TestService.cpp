@@ -114,4 +114,12 @@ int serveTestService(const char* name, ProcessLatch* ready, ProcessLatch* latch)
     return 0;
 }
 
+pid_t startTestService(const char* name, ProcessLatch* latch) {
+    ProcessLatch ready;
+    const pid_t pid = forkChild([&] { return serveTestService(name, &ready, latch); });
+    if (pid > 0 && ready.wait() == 'r') return pid;
+    if (pid > 0) waitChild(pid);
+    return -1;
+}
+
 }  // namespace koral::test

@@ -55,6 +55,10 @@ private:
 // In a forked child: registers a TestService under `name`, signals `ready`, serves forever.
 int serveTestService(const char* name, ProcessLatch* ready, ProcessLatch* latch);
 
+// Forks a process that serves a TestService under `name` and returns its pid
+// once the name is registered, or -1. `latch` is the service's (see RECORD, BLOCK).
+pid_t startTestService(const char* name, ProcessLatch* latch = nullptr);
+
 }  // namespace koral::test
 
 #endif

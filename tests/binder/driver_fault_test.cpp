@@ -50,13 +50,24 @@ private:
     int mFd;
 };
 
+// A process that greets the driver by hand: its control connection and one thread's.
+struct RawProcess {
+    explicit RawProcess(const std::string& path) : control(path), thread(path) {
+        control.sendHeader(ipc::HELLO_PROCESS, ipc::kProtocolVersion);
+        EXPECT_EQ(uint32_t(ipc::ACK), control.next());
+        thread.sendHeader(ipc::HELLO_THREAD, ipc::kProtocolVersion);
+        EXPECT_EQ(uint32_t(ipc::ACK), thread.next());
+    }
+    RawPeer control;
+    RawPeer thread;
+};
+
 class DriverFaultTest : public ::testing::Test {
 protected:
     void SetUp() override {
         world = std::make_unique<BinderWorld>();
-        ProcessLatch ready;
-        child = forkChild([&] { return serveTestService("fault.svc", &ready, nullptr); });
-        ASSERT_EQ('r', ready.wait());
+        child = startTestService("fault.svc");
+        ASSERT_GT(child, 0);
     }
     void TearDown() override {
         kill(child, SIGKILL);
@@ -115,13 +126,8 @@ TEST_F(DriverFaultTest, MisbehavingPeersAreDroppedAndOthersCarryOn) {
 }
 
 TEST_F(DriverFaultTest, UnknownHandleAndOversizedCallGetAnErrorReply) {
-    RawPeer control(world->socketPath());
-    control.sendHeader(ipc::HELLO_PROCESS, ipc::kProtocolVersion);
-    ASSERT_EQ(uint32_t(ipc::ACK), control.next());
-    RawPeer thread(world->socketPath());
-    thread.sendHeader(ipc::HELLO_THREAD, ipc::kProtocolVersion);
-    ASSERT_EQ(uint32_t(ipc::ACK), thread.next());
-
+    RawProcess raw(world->socketPath());
+    RawPeer& thread = raw.thread;
     thread.sendHeader(ipc::TRANSACTION, 12345);
     EXPECT_EQ(uint32_t(ipc::FAILED_REPLY), thread.next());
 
@@ -137,14 +143,9 @@ TEST_F(DriverFaultTest, UnknownHandleAndOversizedCallGetAnErrorReply) {
 
 TEST_F(DriverFaultTest, CallerThatLeavesMidCallDoesNotDisturbTheService) {
     {
-        RawPeer control(world->socketPath());
-        control.sendHeader(ipc::HELLO_PROCESS, ipc::kProtocolVersion);
-        ASSERT_EQ(uint32_t(ipc::ACK), control.next());
-        RawPeer thread(world->socketPath());
-        thread.sendHeader(ipc::HELLO_THREAD, ipc::kProtocolVersion);
-        ASSERT_EQ(uint32_t(ipc::ACK), thread.next());
+        RawProcess raw(world->socketPath());
         // A call to the registry, left before its reply comes.
-        thread.sendHeader(ipc::TRANSACTION, 0, 0, IServiceManager::LIST_SERVICES_TRANSACTION);
+        raw.thread.sendHeader(ipc::TRANSACTION, 0, 0, IServiceManager::LIST_SERVICES_TRANSACTION);
     }
     expectSystemWorks();
 }

@@ -101,10 +101,9 @@ protected:
 
     // Starts a TestService process and returns its binder.
     sp<IBinder> startService(const char* name, pid_t* outPid = nullptr) {
-        ProcessLatch ready;
-        const pid_t pid = forkChild([&] { return serveTestService(name, &ready, &latch); });
-        children.push_back(pid);
-        EXPECT_EQ('r', ready.wait());
+        const pid_t pid = startTestService(name, &latch);
+        EXPECT_GT(pid, 0);
+        if (pid > 0) children.push_back(pid);
         if (outPid) *outPid = pid;
         return defaultServiceManager()->checkService(String16(name));
     }

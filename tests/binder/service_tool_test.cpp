@@ -34,9 +34,8 @@ ToolRun service(const std::string& args) {
 class ServiceToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProcessLatch ready;
-        child = forkChild([&] { return serveTestService("tool.svc", &ready, nullptr); });
-        ASSERT_EQ('r', ready.wait());
+        child = startTestService("tool.svc");
+        ASSERT_GT(child, 0);
     }
     void TearDown() override {
         kill(child, SIGKILL);
