@@ -19,13 +19,7 @@ protected:
             return r;
         };
     }
-    std::vector<uint8_t> commands() const
-    {
-        std::vector<uint8_t> c;
-        for (const auto &m : fake::driver().sent)
-            c.push_back(m.u8Command);
-        return c;
-    }
+    std::vector<uint8_t> commands() const { return fake::driver().commands(); }
 };
 
 TEST_F(Session, OpenPublishesRecordAndSendsCommandOne)

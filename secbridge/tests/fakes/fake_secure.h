@@ -37,6 +37,15 @@ struct Driver {
     int recvCalls = 0;
     int flushes = 0;
     uint32_t resultPa = 0;               // where reply data lands; 0 = start of the window
+
+    // The command numbers of the requests sent, in order.
+    std::vector<uint8_t> commands() const
+    {
+        std::vector<uint8_t> c;
+        for (const auto &m : sent)
+            c.push_back(m.u8Command);
+        return c;
+    }
 };
 
 Driver &driver();
