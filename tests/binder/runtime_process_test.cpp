@@ -413,6 +413,28 @@ TEST_F(RuntimeTest, ThreadPoolGrowsWhileEveryThreadIsBusy) {
     EXPECT_EQ(kCallers, gathered.load());
 }
 
+TEST_F(RuntimeTest, ForkedChildCannotReachItsParentsObjectsThroughInheritedHandles) {
+    const sp<IBinder> parentSvc = startService("test.parent");
+    startService("test.childs");
+    ASSERT_NE(nullptr, parentSvc);
+    sp<IBinder> inherited = parentSvc;
+    const int rc = waitChild(forkChild([&] {
+        // The child's first handle names another object than the parent's first.
+        const sp<IBinder> own = defaultServiceManager()->checkService(String16("test.childs"));
+        if (own == nullptr) return 1;
+        Parcel data, reply;
+        if (inherited->transact(TestService::ADD, data, &reply) != DEAD_OBJECT) return 2;
+        inherited.clear();  // gives nothing back: the reference is the parent's
+        Parcel add, sum;
+        add.writeInt32(2);
+        add.writeInt32(3);
+        if (own->transact(TestService::ADD, add, &sum) != NO_ERROR || sum.readInt32() != 5) return 3;
+        return 0;
+    }));
+    EXPECT_EQ(0, rc);
+    EXPECT_EQ(NO_ERROR, parentSvc->pingBinder());
+}
+
 // ---- identity ----------------------------------------------------------
 
 TEST_F(RuntimeTest, ServiceSeesTheCallersRealPidAndUid) {

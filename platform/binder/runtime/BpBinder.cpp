@@ -6,14 +6,25 @@
 #include <binder/Parcel.h>
 #include <binder/ProcessState.h>
 
+#include "ProcessId.h"
 #include "Protocol.h"
 
 namespace android {
 
 BpBinder::BpBinder(int32_t handle)
-    : mHandle(handle), mAlive(true), mObitsSent(false), mDeathRequested(false), mDescriptorCached(false) {}
+    : mHandle(handle),
+      mOwnerPid(currentPid()),
+      mAlive(true),
+      mObitsSent(false),
+      mDeathRequested(false),
+      mDescriptorCached(false) {}
+
+// A forked child's copy of a parent's handle names nothing of the child's own,
+// except handle 0, the context manager's in every process.
+bool BpBinder::validHere() const { return mHandle == 0 || mOwnerPid == currentPid(); }
 
 BpBinder::~BpBinder() {
+    if (!validHere()) return;  // the parent's references are the parent's to give back
     const sp<ProcessState> proc = ProcessState::self();
     bool clearDeath;
     {
@@ -56,7 +67,7 @@ status_t BpBinder::pingBinder() {
 status_t BpBinder::transact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) {
     {
         std::lock_guard<std::mutex> lock(mLock);
-        if (!mAlive) {
+        if (!mAlive || !validHere()) {
             if (reply != nullptr) reply->freeData();
             return DEAD_OBJECT;
         }
@@ -71,6 +82,7 @@ status_t BpBinder::transact(uint32_t code, const Parcel& data, Parcel* reply, ui
 
 status_t BpBinder::linkToDeath(const sp<DeathRecipient>& recipient, void* cookie, uint32_t flags) {
     if (recipient == nullptr) return BAD_VALUE;
+    if (!validHere()) return DEAD_OBJECT;
     bool request = false;
     {
         std::lock_guard<std::mutex> lock(mLock);
@@ -85,6 +97,7 @@ status_t BpBinder::linkToDeath(const sp<DeathRecipient>& recipient, void* cookie
 
 status_t BpBinder::unlinkToDeath(const wp<DeathRecipient>& recipient, void* cookie, uint32_t flags,
                                  wp<DeathRecipient>* outRecipient) {
+    if (!validHere()) return DEAD_OBJECT;
     bool clear = false;
     {
         std::lock_guard<std::mutex> lock(mLock);

@@ -9,6 +9,7 @@
 #include <binder/Binder.h>
 #include <binder/BpBinder.h>
 
+#include "ProcessId.h"
 #include "Protocol.h"
 #include "Socket.h"
 
@@ -31,7 +32,7 @@ IPCThreadState* IPCThreadState::self() {
     pthread_once(&gTLSOnce, [] { pthread_key_create(&gTLS, threadDestructor); });
     auto* st = static_cast<IPCThreadState*>(pthread_getspecific(gTLS));
     // In a forked child the inherited state belongs to the parent: leave it be.
-    if (st == nullptr || st->mMyPid != getpid()) {
+    if (st == nullptr || st->mMyPid != currentPid()) {
         st = new IPCThreadState();
         pthread_setspecific(gTLS, st);
     }
@@ -39,7 +40,7 @@ IPCThreadState* IPCThreadState::self() {
 }
 
 IPCThreadState::IPCThreadState()
-    : mProcess(ProcessState::self()), mMyPid(getpid()), mFd(-1), mCallingPid(getpid()), mCallingUid(getuid()) {}
+    : mProcess(ProcessState::self()), mMyPid(currentPid()), mFd(-1), mCallingPid(mMyPid), mCallingUid(getuid()) {}
 
 IPCThreadState::~IPCThreadState() {
     if (mFd >= 0) close(mFd);

@@ -13,6 +13,7 @@
 #include <binder/BpBinder.h>
 #include <binder/IPCThreadState.h>
 
+#include "ProcessId.h"
 #include "Protocol.h"
 #include "Socket.h"
 
@@ -29,7 +30,7 @@ sp<ProcessState> ProcessState::self() {
     std::lock_guard<std::mutex> lock(gProcessLock);
     // A forked child starts afresh; the parent's state stays allocated, as
     // its proxies may still point at it.
-    if (gProcess == nullptr || gProcess->mPid != getpid()) {
+    if (gProcess == nullptr || gProcess->mPid != currentPid()) {
         gProcess = new ProcessState();
         gProcess->incStrong(&gProcess);
     }
@@ -37,7 +38,7 @@ sp<ProcessState> ProcessState::self() {
 }
 
 ProcessState::ProcessState()
-    : mPid(getpid()),
+    : mPid(currentPid()),
       mSocketPath(ipc::defaultSocketPath()),
       mControlFd(-1),
       mThreadPoolStarted(false),

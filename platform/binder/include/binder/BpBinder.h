@@ -1,6 +1,8 @@
 #ifndef BINDER_BPBINDER_H
 #define BINDER_BPBINDER_H
 
+#include <sys/types.h>
+
 #include <mutex>
 #include <vector>
 
@@ -41,7 +43,10 @@ private:
         uint32_t flags;
     };
 
+    bool validHere() const;
+
     const int32_t mHandle;
+    const pid_t mOwnerPid;
     mutable std::mutex mLock;
     bool mAlive;
     bool mObitsSent;
