@@ -313,6 +313,35 @@ TEST_F(RuntimeTest, KillDuringTransactionGivesDeadObjectAndEmptyReply) {
     EXPECT_TRUE(r->events.waitFor(1));
 }
 
+TEST_F(RuntimeTest, OwnerDeathIsSeenWhileAChildItForkedLivesOn) {
+    ProcessLatch ready, release;
+    const pid_t pid = forkChild([&] {
+        sp<ProcessState> proc = ProcessState::self();
+        if (defaultServiceManager()->addService(String16("test.forker"), new TestService(nullptr)) != NO_ERROR) {
+            return 1;
+        }
+        // The child keeps running after its parent is gone: it must not keep the parent alive to the driver.
+        forkChild([&] {
+            release.wait();
+            return 0;
+        });
+        ready.signal('r');
+        proc->startThreadPool();
+        IPCThreadState::self()->joinThreadPool();
+        return 0;
+    });
+    children.push_back(pid);
+    ASSERT_EQ('r', ready.wait());
+    const sp<IBinder> svc = defaultServiceManager()->checkService(String16("test.forker"));
+    ASSERT_NE(nullptr, svc);
+    ProcessState::self()->startThreadPool();
+    sp<Recipient> r = new Recipient();
+    ASSERT_EQ(NO_ERROR, svc->linkToDeath(r));
+    kill(pid, SIGKILL);
+    EXPECT_TRUE(r->events.waitFor(1));
+    release.signal();
+}
+
 TEST_F(RuntimeTest, DeathOfRegisteredServiceRemovesItFromTheRegistry) {
     pid_t pid;
     const sp<IBinder> svc = startService("test.gone", &pid);

@@ -6,7 +6,7 @@
 #include <binder/Parcel.h>
 #include <binder/ProcessState.h>
 
-#include "ProcessId.h"
+#include "ForkSafety.h"
 #include "Protocol.h"
 
 namespace android {

@@ -9,7 +9,7 @@
 #include <binder/Binder.h>
 #include <binder/BpBinder.h>
 
-#include "ProcessId.h"
+#include "ForkSafety.h"
 #include "Protocol.h"
 #include "Socket.h"
 
@@ -43,7 +43,7 @@ IPCThreadState::IPCThreadState()
     : mProcess(ProcessState::self()), mMyPid(currentPid()), mFd(-1), mCallingPid(mMyPid), mCallingUid(getuid()) {}
 
 IPCThreadState::~IPCThreadState() {
-    if (mFd >= 0) close(mFd);
+    if (mFd >= 0) closeDriverFd(mFd);
 }
 
 sp<ProcessState> IPCThreadState::process() { return mProcess; }
@@ -57,11 +57,12 @@ bool IPCThreadState::connect() {
     if (!mProcess->ensureConnected()) return false;
     mFd = ipc::connectToDriver(mProcess->socketPath());
     if (mFd < 0) return false;
+    trackDriverFd(mFd);
     mIn.resize(ipc::kMaxMessage);
     ipc::Message msg;
     if (send(ipc::HELLO_THREAD, 0, ipc::kProtocolVersion, 0, 0, 0, nullptr) != NO_ERROR ||
         receive(&msg) != NO_ERROR || msg.hdr.type != ipc::ACK) {
-        close(mFd);
+        closeDriverFd(mFd);
         mFd = -1;
         return false;
     }
@@ -93,7 +94,7 @@ status_t IPCThreadState::receive(ipc::Message* msg) {
     if (n <= 0 || !ipc::parseMessage(mIn.data(), size_t(n), msg) ||
         !ipc::validObjectOffsets(msg->hdr.dataSize, msg->offsets, msg->hdr.objectCount)) {
         __android_log_print(ANDROID_LOG_ERROR, kTag, "lost the binder driver (%zd)", n);
-        close(mFd);
+        closeDriverFd(mFd);
         mFd = -1;
         return DEAD_OBJECT;
     }

@@ -13,7 +13,7 @@
 #include <binder/BpBinder.h>
 #include <binder/IPCThreadState.h>
 
-#include "ProcessId.h"
+#include "ForkSafety.h"
 #include "Protocol.h"
 #include "Socket.h"
 
@@ -51,15 +51,16 @@ ProcessState::ProcessState()
 }
 
 ProcessState::~ProcessState() {
-    if (mControlFd >= 0) close(mControlFd);
+    if (mControlFd >= 0) closeDriverFd(mControlFd);
 }
 
 bool ProcessState::connectControlLocked() {
     if (mControlFd >= 0) return true;
     mControlFd = ipc::connectToDriver(mSocketPath);
     if (mControlFd < 0) return false;
+    trackDriverFd(mControlFd);
     if (controlCallLocked(ipc::HELLO_PROCESS, ipc::kProtocolVersion) != NO_ERROR) {
-        close(mControlFd);
+        closeDriverFd(mControlFd);
         mControlFd = -1;
         errno = EPROTO;
         return false;
