@@ -14,7 +14,7 @@ namespace {
 
 std::vector<uint32_t> words(const Parcel& p) {
     std::vector<uint32_t> w(p.dataSize() / 4);
-    memcpy(w.data(), p.data(), w.size() * 4);
+    if (!w.empty()) memcpy(w.data(), p.data(), w.size() * 4);
     return w;
 }
 
