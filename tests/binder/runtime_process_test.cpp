@@ -350,10 +350,8 @@ TEST_F(RuntimeTest, DeathOfRegisteredServiceRemovesItFromTheRegistry) {
     ASSERT_EQ(NO_ERROR, svc->linkToDeath(r));
     kill(pid, SIGKILL);
     ASSERT_TRUE(r->events.waitFor(1));
-    // The registry learns of the death on its own thread; its answer follows the notice.
-    for (int i = 0; i < 100 && defaultServiceManager()->checkService(String16("test.gone")) != nullptr; i++) {
-        usleep(10000);
-    }
+    // The registry's notice was queued with ours, before any call we make now, and it
+    // handles its work in order: its answer already knows of the death.
     EXPECT_EQ(nullptr, defaultServiceManager()->checkService(String16("test.gone")));
 }
 
