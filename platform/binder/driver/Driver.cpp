@@ -59,7 +59,6 @@ void Driver::onHello(int conn, Conn& c, const Message& m) {
         auto p = std::make_unique<Process>();
         p->pid = c.pid;
         p->uid = c.uid;
-        p->control = conn;
         c.proc = p.get();
         mProcesses[c.pid] = std::move(p);
         return sendHeader(conn, ACK);

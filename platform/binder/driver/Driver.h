@@ -71,7 +71,6 @@ struct Thread {
 struct Process {
     pid_t pid = 0;
     uid_t uid = 0;
-    int control = -1;
     std::map<int, Thread*> threads;
     std::map<uint32_t, Ref> refs;
     std::map<Node*, uint32_t> handleOf;
