@@ -95,6 +95,18 @@ protected:
         send(10, SET_CONTEXT_MGR, 0x100);
         ASSERT_EQ(0, last(10).hdr.status);
     }
+    // Process 2 hands its object `ptr` to the context manager, whose thread now serves the
+    // call; returns the call as delivered and the handle the context manager got.
+    std::pair<Sent, uint32_t> handOver(uint64_t ptr) {
+        send(21, TRANSACTION, 0, FLAG_NEED_ACK, binderObject(ptr), {0});
+        EXPECT_EQ(TRANSACTION_COMPLETE, last(21).hdr.type);
+        const Sent in = last(11);
+        EXPECT_EQ(INCOMING, in.hdr.type);
+        flat_binder_object obj{};
+        if (in.data.size() >= sizeof obj) memcpy(&obj, in.data.data(), sizeof obj);
+        EXPECT_EQ(uint32_t(BINDER_TYPE_HANDLE), obj.type);
+        return {in, obj.handle};
+    }
     void disconnectAll() {
         for (int conn : {10, 11, 20, 21, 30, 31}) driver.onDisconnect(conn);
     }
@@ -174,15 +186,7 @@ TEST_F(DriverTest, CallerGetsDeadReplyWhenTheServingProcessDies) {
 TEST_F(DriverTest, NodeLivesWhileHeldAndIsReleasedToItsOwner) {
     context();
     process(2);
-    // Process 2 hands its object 0x200 to the context manager.
-    send(21, TRANSACTION, 0, FLAG_NEED_ACK, binderObject(0x200), {0});
-    ASSERT_EQ(TRANSACTION_COMPLETE, transport.sent[21][transport.sent[21].size() - 1].hdr.type);
-    const Sent& in = last(11);
-    ASSERT_EQ(INCOMING, in.hdr.type);
-    flat_binder_object obj;
-    memcpy(&obj, in.data.data(), sizeof obj);
-    ASSERT_EQ(uint32_t(BINDER_TYPE_HANDLE), obj.type);
-    const uint32_t handle = obj.handle;
+    const auto [in, handle] = handOver(0x200);
     send(11, REPLY, 0, 0, {}, {}, in.hdr.id);
     EXPECT_EQ(REPLY_DELIVERED, last(21).hdr.type);
     EXPECT_EQ(2u, driver.nodeCount());  // the context object and 0x200
@@ -201,14 +205,12 @@ TEST_F(DriverTest, NodeLivesWhileHeldAndIsReleasedToItsOwner) {
 TEST_F(DriverTest, ObjectGoingBackToItsOwnerBecomesItsLocalAddress) {
     context();
     process(2);
-    send(21, TRANSACTION, 0, FLAG_NEED_ACK, binderObject(0x200), {0});
-    const Sent in = last(11);
-    flat_binder_object obj;
-    memcpy(&obj, in.data.data(), sizeof obj);
+    const auto [in, handle] = handOver(0x200);
     // The context manager replies with the handle it was given.
-    send(11, REPLY, 0, FLAG_NEED_ACK, handleObject(obj.handle), {0}, in.hdr.id);
+    send(11, REPLY, 0, FLAG_NEED_ACK, handleObject(handle), {0}, in.hdr.id);
     const Sent& reply = last(21);
     ASSERT_EQ(REPLY_DELIVERED, reply.hdr.type);
+    flat_binder_object obj;
     memcpy(&obj, reply.data.data(), sizeof obj);
     EXPECT_EQ(uint32_t(BINDER_TYPE_BINDER), obj.type);
     EXPECT_EQ(0x200u, obj.binder);
@@ -218,18 +220,15 @@ TEST_F(DriverTest, DeathNoticeGoesToEveryHolderThatAskedForIt) {
     context();
     process(2);
     process(3);
-    send(21, TRANSACTION, 0, FLAG_NEED_ACK, binderObject(0x200), {0});
-    const Sent in = last(11);
-    flat_binder_object obj;
-    memcpy(&obj, in.data.data(), sizeof obj);
-    send(10, REQUEST_DEATH, obj.handle);
+    const auto [in, handle] = handOver(0x200);
+    send(10, REQUEST_DEATH, handle);
     send(30, REQUEST_DEATH, 0);
     send(11, REPLY, 0, 0, {}, {}, in.hdr.id);
 
     driver.onDisconnect(21);
     driver.onDisconnect(20);
     EXPECT_EQ(DEAD_BINDER, last(11).hdr.type);
-    EXPECT_EQ(obj.handle, last(11).hdr.target);
+    EXPECT_EQ(handle, last(11).hdr.target);
     send(11, DONE, 0);
     driver.onDisconnect(11);
     driver.onDisconnect(10);
