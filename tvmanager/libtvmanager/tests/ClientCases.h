@@ -10,7 +10,7 @@
 
 #include <tvmanager/ITvManagerClient.h>
 
-#include "Wire.h"
+#include <wire/Wire.h>
 
 namespace clientcases {
 

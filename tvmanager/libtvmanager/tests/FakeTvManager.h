@@ -8,7 +8,7 @@
 
 #include <tvmanager/ITvManager.h>
 
-#include "Wire.h"
+#include <wire/Wire.h>
 
 namespace android {
 

@@ -8,7 +8,7 @@
 #include <tvmanager/TvManager.h>
 
 #include "ClientCases.h"
-#include "Wire.h"
+#include <wire/Wire.h>
 
 namespace {
 

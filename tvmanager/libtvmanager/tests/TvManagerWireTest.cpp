@@ -12,7 +12,7 @@
 #include <tvmanager/ITvManager.h>
 
 #include "FakeTvManager.h"
-#include "Wire.h"
+#include <wire/Wire.h>
 
 namespace {
 

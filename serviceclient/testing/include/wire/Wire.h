@@ -1,5 +1,5 @@
-#ifndef TVMANAGER_TESTS_WIRE_H
-#define TVMANAGER_TESTS_WIRE_H
+#ifndef SERVICECLIENT_TESTING_WIRE_H
+#define SERVICECLIENT_TESTING_WIRE_H
 
 // The words of a request or reply as the tables give them: Int32 values and
 // String8s, in order. A fake on either side records what it was handed and
