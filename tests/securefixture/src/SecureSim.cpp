@@ -123,14 +123,34 @@ bool SecureSim::stop()
 {
     if (mPid <= 0)
         return true;
-    kill(mPid, SIGTERM);
+    ::kill(mPid, SIGTERM);
+    int status = reap();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void SecureSim::kill()
+{
+    if (mPid <= 0)
+        return;
+    ::kill(mPid, SIGKILL);
+    reap();
+}
+
+void SecureSim::restart()
+{
+    stop();
+    start();
+}
+
+int SecureSim::reap()
+{
     int status = 0;
     pid_t r;
     do
         r = waitpid(mPid, &status, 0);
     while (r < 0 && errno == EINTR);
     mPid = -1;
-    return r > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r > 0 ? status : -1;
 }
 
 void SecureSim::exportEnvironment()

@@ -96,9 +96,14 @@ public:
 
     // SIGTERM and wait; true when the simulator ended cleanly. Idempotent.
     bool stop();
+    // SIGKILL and wait: the simulator dies mid-work and leaves its files behind.
+    void kill();
+    // Starts the simulator again on the same paths, after stop() or kill().
+    void restart();
 
 private:
     void start();
+    int reap();  // wait status, or -1
     void exportEnvironment();
     void restoreEnvironment();
 
