@@ -11,16 +11,23 @@ using serviceclient::writeAll;
 status_t BnTimerManager::onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) {
     switch (code) {
         case DISCONNECT: return serve(data, reply, &ITimerManager::disconnect);
-        case TIMER_ADD_EPG_EVENT: return onAddEpgEvent(data, reply);
+        case TIMER_ADD_EPG_EVENT:
+            return onEpgTimer(data, reply, EpgTimerLayout::Full,
+                              [this](EPG_EVENT_TIMER_INFO& info) { return addEpgEvent(info); });
         case TIMER_CANCEL_EPG_TIMER_EVENT: return serve(data, reply, &ITimerManager::cancelEpgTimerEvent);
         case TIMER_CONVERT_SECONDS_2_ST_TIME: return onConvertSeconds2StTime(data, reply);
         case TIMER_CONVERT_ST_TIME_2_SECONDS: return onConvertStTime2Seconds(data, reply);
         case TIMER_DEL_ALL_EPG_EVENT: return serve(data, reply, &ITimerManager::delAllEpgEvent);
         case TIMER_DEL_EPG_EVENT: return serve(data, reply, &ITimerManager::delEpgEvent);
         case TIMER_GET_CLK_TIME: return onClkTime(data, reply);
-        case TIMER_GET_EPG_TIMER_EVENT_BY_INDEX: return onEpgTimerEventByIndex(data, reply);
+        case TIMER_GET_EPG_TIMER_EVENT_BY_INDEX:
+            return onEpgTimerExchange(data, reply, [this, &data](EPG_EVENT_TIMER_INFO& info) {
+                return getEpgTimerEventByIndex(info, read<uint32_t>(data));
+            });
         case TIMER_GET_EPG_TIMER_EVENT_COUNT: return serve(data, reply, &ITimerManager::getEpgTimerEventCount);
-        case TIMER_GET_EPG_TIMER_RECORDING_PROGRAM: return onEpgTimerRecordingProgram(data, reply);
+        case TIMER_GET_EPG_TIMER_RECORDING_PROGRAM:
+            return onEpgTimerExchange(data, reply,
+                                      [this](EPG_EVENT_TIMER_INFO& info) { return getEpgTimerRecordingProgram(info); });
         case TIMER_GET_NEXT_N_DAY_CLK_TIME_IN_SEC:
             return serve(data, reply, &ITimerManager::getNextNDayClkTimeInSeconds);
         case TIMER_GET_SLEEPER_STATE: return serve(data, reply, &ITimerManager::getSleeperState);
@@ -29,7 +36,9 @@ status_t BnTimerManager::onTransact(uint32_t code, const Parcel& data, Parcel* r
         case TIMER_GET_TIME_ZONE: return serve(data, reply, &ITimerManager::getTimeZone);
         case TIMER_IS_EPG_SCHEDULE_RECORD_REMIDER_EXIST:
             return serve(data, reply, &ITimerManager::isEpgScheduleRecordRemiderExist);
-        case TIMER_IS_EPG_TIMER_SETTING_VALID: return onEpgTimerSettingValid(data, reply);
+        case TIMER_IS_EPG_TIMER_SETTING_VALID:
+            return onEpgTimer(data, reply, EpgTimerLayout::Short,
+                              [this](EPG_EVENT_TIMER_INFO& info) { return isEpgTimerSettingValid(info); });
         case TIMER_IS_TIME_FORMAT_12HRS: return serve(data, reply, &ITimerManager::isTimeFormat12Hrs);
         case TIMER_SET_CLK_TIME: return serve(data, reply, &ITimerManager::setClkTime);
         case TIMER_SET_TIME_FORMAT_12HRS: return serve(data, reply, &ITimerManager::setTimeFormat12Hrs);
@@ -53,14 +62,6 @@ status_t BnTimerManager::onTransact(uint32_t code, const Parcel& data, Parcel* r
         case TIMER_GETDAYLIGHTSAVINGSTATE: return serve(data, reply, &ITimerManager::getDaylightSavingState);
         default: return BBinder::onTransact(code, data, reply, flags);
     }
-}
-
-status_t BnTimerManager::onAddEpgEvent(const Parcel& data, Parcel* reply) {
-    if (!admits(data)) return PERMISSION_DENIED;
-    EPG_EVENT_TIMER_INFO event = {};
-    readEpgTimerInfo(data, event, EpgTimerLayout::Full);
-    write(*reply, addEpgEvent(event));
-    return NO_ERROR;
 }
 
 status_t BnTimerManager::onConvertSeconds2StTime(const Parcel& data, Parcel* reply) {
@@ -89,22 +90,22 @@ status_t BnTimerManager::onClkTime(const Parcel& data, Parcel* reply) {
 
 // The short layout leaves the major and minor numbers out: they reach the
 // service as 0.
-status_t BnTimerManager::onEpgTimerEventByIndex(const Parcel& data, Parcel* reply) {
+template <typename OPERATION>
+status_t BnTimerManager::onEpgTimer(const Parcel& data, Parcel* reply, EpgTimerLayout layout, OPERATION operation) {
     if (!admits(data)) return PERMISSION_DENIED;
     EPG_EVENT_TIMER_INFO info = {};
-    readEpgTimerInfo(data, info, EpgTimerLayout::Short);
-    const uint32_t index = read<uint32_t>(data);
-    const bool result = getEpgTimerEventByIndex(info, index);
-    writeEpgTimerInfo(*reply, info, EpgTimerLayout::Short);
-    write(*reply, result);
+    readEpgTimerInfo(data, info, layout);
+    write(*reply, operation(info));
     return NO_ERROR;
 }
 
-status_t BnTimerManager::onEpgTimerRecordingProgram(const Parcel& data, Parcel* reply) {
+// The record goes back to the caller before the result.
+template <typename OPERATION>
+status_t BnTimerManager::onEpgTimerExchange(const Parcel& data, Parcel* reply, OPERATION operation) {
     if (!admits(data)) return PERMISSION_DENIED;
     EPG_EVENT_TIMER_INFO info = {};
     readEpgTimerInfo(data, info, EpgTimerLayout::Short);
-    const bool result = getEpgTimerRecordingProgram(info);
+    const bool result = operation(info);
     writeEpgTimerInfo(*reply, info, EpgTimerLayout::Short);
     write(*reply, result);
     return NO_ERROR;
@@ -115,14 +116,6 @@ status_t BnTimerManager::onOutStTime(void (ITimerManager::*operation)(ST_TIME&),
     ST_TIME time = {};
     (this->*operation)(time);
     write(*reply, time);
-    return NO_ERROR;
-}
-
-status_t BnTimerManager::onEpgTimerSettingValid(const Parcel& data, Parcel* reply) {
-    if (!admits(data)) return PERMISSION_DENIED;
-    EPG_EVENT_TIMER_INFO event = {};
-    readEpgTimerInfo(data, event, EpgTimerLayout::Short);
-    write(*reply, isEpgTimerSettingValid(event));
     return NO_ERROR;
 }
 

@@ -14,11 +14,7 @@ public:
     void disconnect() override { call(DISCONNECT); }
 
     int32_t addEpgEvent(EPG_EVENT_TIMER_INFO stEPGEvent) override {
-        Parcel data, reply;
-        startRequest(data);
-        writeEpgTimerInfo(data, stEPGEvent, EpgTimerLayout::Full);
-        remote()->transact(TIMER_ADD_EPG_EVENT, data, &reply, 0);
-        return read<int32_t>(reply);
+        return sendEpgTimer(TIMER_ADD_EPG_EVENT, stEPGEvent, EpgTimerLayout::Full);
     }
 
     void cancelEpgTimerEvent(int32_t timeActing, bool checkEndTime) override {
@@ -47,24 +43,13 @@ public:
     }
 
     bool getEpgTimerEventByIndex(EPG_EVENT_TIMER_INFO& stTimerInfo, uint32_t u32Index) override {
-        Parcel data, reply;
-        startRequest(data);
-        writeEpgTimerInfo(data, stTimerInfo, EpgTimerLayout::Short);
-        writeAll(data, u32Index);
-        remote()->transact(TIMER_GET_EPG_TIMER_EVENT_BY_INDEX, data, &reply, 0);
-        readEpgTimerInfo(reply, stTimerInfo, EpgTimerLayout::Short);
-        return read<bool>(reply);
+        return exchangeEpgTimer(TIMER_GET_EPG_TIMER_EVENT_BY_INDEX, stTimerInfo, u32Index);
     }
 
     uint32_t getEpgTimerEventCount() override { return call<uint32_t>(TIMER_GET_EPG_TIMER_EVENT_COUNT); }
 
     bool getEpgTimerRecordingProgram(EPG_EVENT_TIMER_INFO& stTimerInfo) const override {
-        Parcel data, reply;
-        startRequest(data);
-        writeEpgTimerInfo(data, stTimerInfo, EpgTimerLayout::Short);
-        remote()->transact(TIMER_GET_EPG_TIMER_RECORDING_PROGRAM, data, &reply, 0);
-        readEpgTimerInfo(reply, stTimerInfo, EpgTimerLayout::Short);
-        return read<bool>(reply);
+        return exchangeEpgTimer(TIMER_GET_EPG_TIMER_RECORDING_PROGRAM, stTimerInfo);
     }
 
     uint32_t getNextNDayClkTimeInSeconds(uint16_t u16Nday) override {
@@ -79,11 +64,7 @@ public:
     }
 
     int32_t isEpgTimerSettingValid(EPG_EVENT_TIMER_INFO stEPGEvent) override {
-        Parcel data, reply;
-        startRequest(data);
-        writeEpgTimerInfo(data, stEPGEvent, EpgTimerLayout::Short);
-        remote()->transact(TIMER_IS_EPG_TIMER_SETTING_VALID, data, &reply, 0);
-        return read<int32_t>(reply);
+        return sendEpgTimer(TIMER_IS_EPG_TIMER_SETTING_VALID, stEPGEvent, EpgTimerLayout::Short);
     }
 
     bool isTimeFormat12Hrs() override { return call<bool>(TIMER_IS_TIME_FORMAT_12HRS); }
@@ -141,6 +122,29 @@ public:
     void setDebugMode(bool mode) override { call(TIMER_SETDEBUGMODE, mode); }
     void setDaylightSavingState(bool flag) override { call(TIMER_SETDAYLIGHTSAVINGSTATE, flag); }
     bool getDaylightSavingState() override { return call<bool>(TIMER_GETDAYLIGHTSAVINGSTATE); }
+
+private:
+    // An EPG timer in the layout of its code; the reply is the result.
+    int32_t sendEpgTimer(uint32_t code, const EPG_EVENT_TIMER_INFO& info, EpgTimerLayout layout) const {
+        Parcel data, reply;
+        startRequest(data);
+        writeEpgTimerInfo(data, info, layout);
+        remote()->transact(code, data, &reply, 0);
+        return read<int32_t>(reply);
+    }
+
+    // An EPG timer out and back in the short layout, the values in `after`
+    // behind it; the record comes back first, the result last.
+    template <typename... A>
+    bool exchangeEpgTimer(uint32_t code, EPG_EVENT_TIMER_INFO& info, const A&... after) const {
+        Parcel data, reply;
+        startRequest(data);
+        writeEpgTimerInfo(data, info, EpgTimerLayout::Short);
+        writeAll(data, after...);
+        remote()->transact(code, data, &reply, 0);
+        readEpgTimerInfo(reply, info, EpgTimerLayout::Short);
+        return read<bool>(reply);
+    }
 };
 
 IMPLEMENT_META_INTERFACE(TimerManager, "koral.ITimerManager")

@@ -111,14 +111,16 @@ public:
     status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags = 0) override;
 
 private:
-    status_t onAddEpgEvent(const Parcel& data, Parcel* reply);
+    // An EPG timer request: operation(record) gives the result.
+    template <typename OPERATION>
+    status_t onEpgTimer(const Parcel& data, Parcel* reply, EpgTimerLayout layout, OPERATION operation);
+    // An EPG timer sent and returned in the short layout: operation(record) gives the result.
+    template <typename OPERATION>
+    status_t onEpgTimerExchange(const Parcel& data, Parcel* reply, OPERATION operation);
     status_t onConvertSeconds2StTime(const Parcel& data, Parcel* reply);
     status_t onConvertStTime2Seconds(const Parcel& data, Parcel* reply);
     status_t onClkTime(const Parcel& data, Parcel* reply);
-    status_t onEpgTimerEventByIndex(const Parcel& data, Parcel* reply);
-    status_t onEpgTimerRecordingProgram(const Parcel& data, Parcel* reply);
     status_t onOutStTime(void (ITimerManager::*operation)(ST_TIME&), const Parcel& data, Parcel* reply);
-    status_t onEpgTimerSettingValid(const Parcel& data, Parcel* reply);
     status_t onOffModeStatus(const Parcel& data, Parcel* reply);
     status_t onUTCTimeOffset(const Parcel& data, Parcel* reply);
     status_t onOnTime(const Parcel& data, Parcel* reply);
