@@ -2,12 +2,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "Args.h"
 #include "Commands.h"
 #include "secbridge.h"
 
 namespace {
+
+std::string dirName(const std::string &path)
+{
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 // The library reads its memory-map file from exported paths; a host points them elsewhere.
 bool chooseMmapFile(const teectl::Args &args)
@@ -20,6 +29,9 @@ bool chooseMmapFile(const teectl::Args &args)
         return false;
     }
     std::snprintf(TeecMmapIniArray[0], sizeof(TeecMmapIniArray[0]), "%s", path);
+    // The simulator keeps its socket and memory file next to the memory map it wrote.
+    if (args.mmapFile)
+        setenv("SECURE_SIM_DIR", dirName(*args.mmapFile).c_str(), 0);
     return true;
 }
 

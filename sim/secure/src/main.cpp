@@ -64,8 +64,12 @@ int stopSignals()
     return signalfd(-1, &set, SFD_CLOEXEC);
 }
 
-void announceReady(int fd)
+// One line for a person (the file to give teectl -m), and "ready" on --ready-fd for a program.
+void announceReady(const Settings &s)
 {
+    std::printf("securesimd: ready, memory map %s\n", s.mmapPath.c_str());
+    std::fflush(stdout);
+    int fd = s.readyFd;
     if (fd < 0)
         return;
     if (write(fd, "ready\n", 6) != 6)
@@ -129,7 +133,7 @@ int main(int argc, char **argv)
         if (!server.listen(s.mbxPath, error) || !writeMemoryMapFile(s, error)) {
             rc = fail(error);
         } else {
-            announceReady(s.readyFd);
+            announceReady(s);
             server.run(stopFd);
         }
     }
