@@ -52,13 +52,26 @@ status_t BnChannelManager::onTransact(uint32_t code, const Parcel& data, Parcel*
             return serve(data, reply, &IChannelManager::deleteChannelInformationByRf);
         case CHANNELMANAGER_ATSC_getCurrentChannelInfo: return onCurrentChannelInformation(data, reply);
         case CHANNELMANAGER_ATSC_changeProgramList: return serve(data, reply, &IChannelManager::changeProgramList);
-        case CHANNELMANAGER_ATSC_getProgramInfoById: return onProgramInfoById(data, reply);
+        case CHANNELMANAGER_ATSC_getProgramInfoById:
+            return servePassThrough(data, reply, &IChannelManager::getProgramInfoById);
         default: return BBinder::onTransact(code, data, reply, flags);
     }
 }
 
-// The records the service fills start zeroed, so a field it leaves alone
+namespace {
+
+// The record the service fills starts zeroed, so a field it leaves alone
 // travels as 0 rather than as whatever the stack held.
+template <typename FILL>
+status_t replyProgram(Parcel* reply, ProgramInfoLayout layout, FILL&& fill) {
+    ProgramInfo info = {};
+    fill(&info);
+    writeProgramInfo(*reply, info, layout);
+    return NO_ERROR;
+}
+
+}  // namespace
+
 status_t BnChannelManager::onQueryProgramInfo(const Parcel& data, Parcel* reply) {
     if (!admits(data)) return PERMISSION_DENIED;
     ProgramInfoQueryCriteria query = {};
@@ -66,10 +79,8 @@ status_t BnChannelManager::onQueryProgramInfo(const Parcel& data, Parcel* reply)
     query.queryIndex = read<int32_t>(data);
     query.serviceType = read<int16_t>(data);
     const int32_t programInfoType = read<int32_t>(data);
-    ProgramInfo info = {};
-    getProgramInfo(query, programInfoType, &info);
-    writeProgramInfo(*reply, info, ProgramInfoLayout::Full);
-    return NO_ERROR;
+    return replyProgram(reply, ProgramInfoLayout::Full,
+                        [&](ProgramInfo* info) { getProgramInfo(query, programInfoType, info); });
 }
 
 status_t BnChannelManager::onProgramName(const Parcel& data, Parcel* reply) {
@@ -86,33 +97,20 @@ status_t BnChannelManager::onProgramName(const Parcel& data, Parcel* reply) {
 status_t BnChannelManager::onIndexedProgramInfo(const Parcel& data, Parcel* reply) {
     if (!admits(data)) return PERMISSION_DENIED;
     const int32_t queryIndex = read<int32_t>(data);
-    ProgramInfo info = {};
-    getProgramInfo(queryIndex, &info);
-    writeProgramInfo(*reply, info, ProgramInfoLayout::Short);
-    return NO_ERROR;
+    return replyProgram(reply, ProgramInfoLayout::Short, [&](ProgramInfo* info) { getProgramInfo(queryIndex, info); });
 }
 
 status_t BnChannelManager::onCurrentProgramInfo(const Parcel& data, Parcel* reply) {
     if (!admits(data)) return PERMISSION_DENIED;
-    ProgramInfo info = {};
-    getCurrentProgramInfo(&info);
-    writeProgramInfo(*reply, info, ProgramInfoLayout::Current);
-    return NO_ERROR;
+    return replyProgram(reply, ProgramInfoLayout::Current, [&](ProgramInfo* info) { getCurrentProgramInfo(info); });
 }
 
+// Zeroed for the same reason.
 status_t BnChannelManager::onCurrentChannelInformation(const Parcel& data, Parcel* reply) {
     if (!admits(data)) return PERMISSION_DENIED;
     ChannelInfo info = {};
     getCurrentChannelInformation(&info);
     write(*reply, info);
-    return NO_ERROR;
-}
-
-// The service reads the rest of the request and writes the reply itself;
-// whatever it returns, the request was served.
-status_t BnChannelManager::onProgramInfoById(const Parcel& data, Parcel* reply) {
-    if (!admits(data)) return PERMISSION_DENIED;
-    getProgramInfoById(data, reply);
     return NO_ERROR;
 }
 

@@ -33,10 +33,8 @@ public:
     }
 
     void getProgramInfo(ProgramInfoQueryCriteria& query, int32_t programInfoType, ProgramInfo* pResult) override {
-        Parcel data, reply;
-        startRequest(data);
-        serviceclient::writeAll(data, query.number, query.queryIndex, query.serviceType, programInfoType);
-        remote()->transact(CHANNELMANAGER_GetProgramInfo, data, &reply, 0);
+        Parcel reply;
+        send(CHANNELMANAGER_GetProgramInfo, reply, query.number, query.queryIndex, query.serviceType, programInfoType);
         readProgramInfo(reply, *pResult, ProgramInfoLayout::Full);
     }
 
@@ -75,17 +73,14 @@ public:
     }
 
     void getProgramInfo(int32_t queryIndex, ProgramInfo* pResult) override {
-        Parcel data, reply;
-        startRequest(data);
-        serviceclient::write(data, queryIndex);
-        remote()->transact(CHANNELMANAGER_ATSC_getProgramInfo, data, &reply, 0);
+        Parcel reply;
+        send(CHANNELMANAGER_ATSC_getProgramInfo, reply, queryIndex);
         readProgramInfo(reply, *pResult, ProgramInfoLayout::Short);
     }
 
     void getCurrentProgramInfo(ProgramInfo* pResult) override {
-        Parcel data, reply;
-        startRequest(data);
-        remote()->transact(CHANNELMANAGER_ATSC_getCurrentProgramInfo, data, &reply, 0);
+        Parcel reply;
+        send(CHANNELMANAGER_ATSC_getCurrentProgramInfo, reply);
         readProgramInfo(reply, *pResult, ProgramInfoLayout::Current);
     }
 
@@ -103,9 +98,8 @@ public:
     }
     bool changeProgramList() override { return call<bool>(CHANNELMANAGER_ATSC_changeProgramList); }
 
-    // The caller's parcels go through as they are.
     status_t getProgramInfoById(const Parcel& request, Parcel* reply) override {
-        return remote()->transact(CHANNELMANAGER_ATSC_getProgramInfoById, request, reply, 0);
+        return passThrough(CHANNELMANAGER_ATSC_getProgramInfoById, request, reply);
     }
 };
 

@@ -109,7 +109,6 @@ private:
     status_t onIndexedProgramInfo(const Parcel& data, Parcel* reply);
     status_t onCurrentProgramInfo(const Parcel& data, Parcel* reply);
     status_t onCurrentChannelInformation(const Parcel& data, Parcel* reply);
-    status_t onProgramInfoById(const Parcel& data, Parcel* reply);
 };
 
 }  // namespace android
