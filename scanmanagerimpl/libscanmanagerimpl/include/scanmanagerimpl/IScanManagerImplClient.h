@@ -12,23 +12,21 @@ namespace android {
 // The event the scan manager service posts to one connected client.
 class IScanManagerImplClient : public IInterface {
 public:
-  DECLARE_META_INTERFACE(ScanManagerImplClient)
+    DECLARE_META_INTERFACE(ScanManagerImplClient)
 
-  enum {
-    EVENT_NOTIFY_TEMPLATE = IBinder::FIRST_CALL_TRANSACTION,
-  };
+    enum {
+        EVENT_NOTIFY_TEMPLATE = IBinder::FIRST_CALL_TRANSACTION,
+    };
 
-  virtual void PostEvent_Template(int32_t nEvt, int32_t ext1, int32_t ext2) = 0;
+    virtual void PostEvent_Template(int32_t nEvt, int32_t ext1, int32_t ext2) = 0;
 };
 
 // The client's side: unmarshals the event and calls the facade.
-class BnScanManagerImplClient
-    : public serviceclient::Stub<IScanManagerImplClient> {
+class BnScanManagerImplClient : public serviceclient::Stub<IScanManagerImplClient> {
 public:
-  status_t onTransact(uint32_t code, const Parcel &data, Parcel *reply,
-                      uint32_t flags = 0) override;
+    status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags = 0) override;
 };
 
-} // namespace android
+}  // namespace android
 
 #endif

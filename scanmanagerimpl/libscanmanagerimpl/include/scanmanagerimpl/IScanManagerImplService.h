@@ -13,23 +13,20 @@ namespace android {
 // connection.
 class IScanManagerImplService : public IInterface {
 public:
-  DECLARE_META_INTERFACE(ScanManagerImplService)
+    DECLARE_META_INTERFACE(ScanManagerImplService)
 
-  enum {
-    CONNECT = IBinder::FIRST_CALL_TRANSACTION,
-  };
+    enum {
+        CONNECT = IBinder::FIRST_CALL_TRANSACTION,
+    };
 
-  virtual sp<IScanManagerImpl>
-  connect(const sp<IScanManagerImplClient> &client) = 0;
+    virtual sp<IScanManagerImpl> connect(const sp<IScanManagerImplClient>& client) = 0;
 };
 
-class BnScanManagerImplService
-    : public serviceclient::Stub<IScanManagerImplService> {
+class BnScanManagerImplService : public serviceclient::Stub<IScanManagerImplService> {
 public:
-  status_t onTransact(uint32_t code, const Parcel &data, Parcel *reply,
-                      uint32_t flags = 0) override;
+    status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags = 0) override;
 };
 
-} // namespace android
+}  // namespace android
 
 #endif
