@@ -129,13 +129,10 @@ status_t BnScanManagerImpl::onRegionNetworks(const Parcel& data, Parcel* reply) 
     return NO_ERROR;
 }
 
-// The implementation reads the request after the token and writes the
-// reply; its status stays with the service.
+// The service's status stays with the service.
 status_t BnScanManagerImpl::onRegionInfo(const Parcel& data, Parcel* reply) {
     traceLine("Receive ", "DTVSCANMANAGER_GET_REGION_INFO");
-    if (!admits(data)) return PERMISSION_DENIED;
-    _getRegionInfo(data, reply);
-    return NO_ERROR;
+    return servePassThrough(data, reply, &IScanManagerImpl::_getRegionInfo);
 }
 
 // The implementation's result is the status of the call.

@@ -98,9 +98,8 @@ public:
     // Read into the caller's record: entries past the count keep what they held.
     void getRegionNetworks(DtvNetworkRegionInfo& infoOut) override {
         traceLine("Send ", "DTVSCANMANAGER_GET_REGION_NETWORKS");
-        Parcel data, reply;
-        startRequest(data);
-        remote()->transact(DTVSCANMANAGER_GET_REGION_NETWORKS, data, &reply, 0);
+        Parcel reply;
+        send(DTVSCANMANAGER_GET_REGION_NETWORKS, reply);
         readRecord(reply, infoOut);
     }
 
@@ -127,7 +126,7 @@ public:
     // The caller's parcels go as they are: the caller wrote the token.
     status_t _getRegionInfo(const Parcel& request, Parcel* reply) override {
         traceLine("Send ", "DTVSCANMANAGER_GET_REGION_INFO");
-        return remote()->transact(DTVSCANMANAGER_GET_REGION_INFO, request, reply, 0);
+        return passThrough(DTVSCANMANAGER_GET_REGION_INFO, request, reply);
     }
 
     int32_t getDefaultHomingChannelFrequency() override {
@@ -160,7 +159,7 @@ public:
 
     bool setDvbsScanParam(const Parcel& request, Parcel* reply) override {
         traceLine("Send ", "DVBSCANMANAGER_SET_DVBS_SCAN_PARAM");
-        return remote()->transact(DVBSCANMANAGER_SET_DVBS_SCAN_PARAM, request, reply, 0) != NO_ERROR;
+        return passThrough(DVBSCANMANAGER_SET_DVBS_SCAN_PARAM, request, reply) != NO_ERROR;
     }
 };
 
