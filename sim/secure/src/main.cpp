@@ -5,6 +5,7 @@
 #include "AppRegistry.h"
 #include "CommonTA.h"
 #include "DeviceKey.h"
+#include "FolderClaim.h"
 #include "MailboxServer.h"
 #include "MemoryMapFile.h"
 #include "PhysicalMemory.h"
@@ -104,6 +105,10 @@ int main(int argc, char **argv)
     if (stopFd < 0)
         return fail(std::string("signalfd: ") + std::strerror(errno));
     if (!ensurePrivateDir(s.dir, error))
+        return fail(error);
+    // Before anything is made: a refused start must leave the serving simulator's files alone.
+    FolderClaim claim;
+    if (!claim.take(s, error))
         return fail(error);
     auto key = loadDeviceKey(s, error);
     if (!key)
