@@ -42,18 +42,9 @@ bool MailboxLink::connect()
     if (mFd >= 0 && mOwner == getpid() && path == mPath)
         return true;
     close();
-    sockaddr_un addr {};
-    if (path.size() >= sizeof(addr.sun_path))
-        return false;
-    int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    int fd = securesim::connectMailbox(path);
     if (fd < 0)
         return false;
-    addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0) {
-        ::close(fd);
-        return false;
-    }
     mFd = fd;
     mLost = false;
     mOwner = getpid();

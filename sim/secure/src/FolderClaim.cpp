@@ -1,9 +1,9 @@
 #include "FolderClaim.h"
 
+#include <securesim/Wire.h>
+
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,17 +17,11 @@ namespace {
 // leftover of one that died.
 bool socketIsServed(const std::string &path)
 {
-    sockaddr_un addr {};
-    if (path.size() >= sizeof(addr.sun_path))
-        return false;
-    int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    int fd = connectMailbox(path);
     if (fd < 0)
         return false;
-    addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    bool served = connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) == 0;
     close(fd);
-    return served;
+    return true;
 }
 
 }  // namespace
