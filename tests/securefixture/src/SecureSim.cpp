@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,6 +99,11 @@ void SecureSim::start()
         if (getppid() != parent)
             _exit(127);
         fcntl(ready[1], F_SETFD, 0);
+        if (mOptions.maxFiles) {
+            rlimit files {mOptions.maxFiles, mOptions.maxFiles};
+            if (setrlimit(RLIMIT_NOFILE, &files) != 0)
+                _exit(127);
+        }
         if (mOptions.deviceKeyHex.empty())
             unsetenv("SECURE_SIM_DEVICE_KEY");
         else

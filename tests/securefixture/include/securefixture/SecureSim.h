@@ -31,6 +31,7 @@ struct SimOptions {
     std::string storeRoot;                  // secure files only below it; empty: anywhere
     std::string deviceKeyHex;               // 64 hex digits; empty: a fresh random key
     bool verbose = false;                   // the simulator logs each exchange on stderr
+    unsigned maxFiles = 0;                  // the simulator's descriptor limit; 0: this process's
 };
 
 // A scripted answer of any application (`ta` "*" for all) to a command
