@@ -59,8 +59,10 @@ public:
 
 private:
     struct Output;
-    TvSim(BinderWorld& world, const std::string& path, TvSimOptions options, bool ownsFile);
+    struct FromFile {};
+    TvSim(BinderWorld& world, const std::string& path, TvSimOptions options, FromFile);
     void start(BinderWorld& world);
+    int reap(int waitFlags, bool& ended);
 
     TvSimOptions mOptions;
     std::string mScenario;
