@@ -100,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadCase{"", "(json): not JSON: "},
         BadCase{"{\"dtvRoute\": 1", "(json): not JSON: "},
+        BadCase{"{\"dtvRoute\": 66E6666666}", "(json): not JSON: "},
         BadCase{"[]", "(top): an object"},
         BadCase{R"({"colour": 1})", "colour: unknown key"},
         BadCase{R"({"dtvRoute": 5})", "dtvRoute: an integer from 0 to 3"},

@@ -149,7 +149,7 @@ bool readScenario(const std::string& text, Scenario& scenario, std::string& erro
     json value;
     try {
         value = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number beyond a double
         error = std::string("(json): not JSON: ") + e.what();
         return false;
     }
