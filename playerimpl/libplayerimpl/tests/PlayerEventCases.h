@@ -58,7 +58,8 @@ inline const std::vector<EventCase>& eventCases() {
              c.PostEvent_ManualTuning(reinterpret_cast<intptr_t>(&record), 4);
          },
          false},
-        {5, "EVENT_DTV_AUTO_TUNING_SCAN_INFO", "PostEvent_DtvAutoTuning", eventWords({8, 69, 100, 12, 3, 1, 80, 65535, 858000, 0xFFFFFFFFLL, 5}),
+        {5, "EVENT_DTV_AUTO_TUNING_SCAN_INFO", "PostEvent_DtvAutoTuning",
+         eventWords({8, 69, 100, 12, 3, 1, 80, 65535, 858000, 0xFFFFFFFFLL, 5}),
          [](IPlayerImplClient& c) {
              stDtvEventScan record = {8, 69, 100, 12, 3, 1, 80, 65535, 858000, 0xFFFFFFFF};
              c.PostEvent_DtvAutoTuning(reinterpret_cast<intptr_t>(&record), 5);
@@ -120,7 +121,8 @@ inline const std::vector<EventCase>& eventCases() {
              c.PostEvent_PvrTimeshiftBefore(reinterpret_cast<intptr_t>(&value), 25);
          },
          false},
-        {26, "EVENT_PVR_NOTIFY_TIMESHIFT_OVERWRITES_AFTER", "PostEvent_PvrTimeshiftAfter", eventWords({-2147483648, 26}),
+        {26, "EVENT_PVR_NOTIFY_TIMESHIFT_OVERWRITES_AFTER", "PostEvent_PvrTimeshiftAfter",
+         eventWords({-2147483648, 26}),
          [](IPlayerImplClient& c) {
              int32_t value = -2147483648;
              c.PostEvent_PvrTimeshiftAfter(reinterpret_cast<intptr_t>(&value), 26);
@@ -134,11 +136,14 @@ inline const std::vector<EventCase>& eventCases() {
          [](IPlayerImplClient& c) { c.PostEvent_CiPlusProtection(2901, -29); }, false},
         {30, "EVENT_PVR_NOTIFY_PARENTAL_CONTROL", "PostEvent_ParentalControl", eventWords({3001, -30}),
          [](IPlayerImplClient& c) { c.PostEvent_ParentalControl(3001, -30); }, false},
-        {31, "EVENT_PVR_NOTIFY_ALWAYS_TIMESHIFT_PROGRAM_READY", "PostEvent_AlwaysTimeshiftProgramReady", eventWords({3101, -31}),
+        {31, "EVENT_PVR_NOTIFY_ALWAYS_TIMESHIFT_PROGRAM_READY", "PostEvent_AlwaysTimeshiftProgramReady",
+         eventWords({3101, -31}),
          [](IPlayerImplClient& c) { c.PostEvent_AlwaysTimeshiftProgramReady(3101, -31); }, false},
-        {32, "EVENT_PVR_NOTIFY_ALWAYS_TIMESHIFT_PROGRAM_NOTREADY", "PostEvent_AlwaysTimeShiftProgramNotReady", eventWords({3201, -32}),
+        {32, "EVENT_PVR_NOTIFY_ALWAYS_TIMESHIFT_PROGRAM_NOTREADY", "PostEvent_AlwaysTimeShiftProgramNotReady",
+         eventWords({3201, -32}),
          [](IPlayerImplClient& c) { c.PostEvent_AlwaysTimeShiftProgramNotReady(3201, -32); }, false},
-        {33, "EVENT_PVR_NOTIFY_CI_PLUS_RETENTION_LIMIT_UPDATE", "PostEvent_PvrCiPlusRetentionLimit", eventWords({86400, 33}),
+        {33, "EVENT_PVR_NOTIFY_CI_PLUS_RETENTION_LIMIT_UPDATE", "PostEvent_PvrCiPlusRetentionLimit",
+         eventWords({86400, 33}),
          [](IPlayerImplClient& c) {
              int32_t value = 86400;
              c.PostEvent_PvrCiPlusRetentionLimit(reinterpret_cast<intptr_t>(&value), 33);
@@ -152,7 +157,8 @@ inline const std::vector<EventCase>& eventCases() {
          [](IPlayerImplClient& c) { c.PostEvent_PopupScanDialogLossSignal(3601, -36); }, false},
         {37, "EVENT_POPUP_SCAN_DIALOGE_NEW_MULTIPLEX", "PostEvent_PopupScanDialogNewMultiplex", eventWords({3701, -37}),
          [](IPlayerImplClient& c) { c.PostEvent_PopupScanDialogNewMultiplex(3701, -37); }, false},
-        {38, "EVENT_POPUP_SCAN_DIALOGE_FREQUENCY_CHANGE", "PostEvent_PopupScanDialogFreqChange", eventWords({3801, -38}),
+        {38, "EVENT_POPUP_SCAN_DIALOGE_FREQUENCY_CHANGE", "PostEvent_PopupScanDialogFreqChange",
+         eventWords({3801, -38}),
          [](IPlayerImplClient& c) { c.PostEvent_PopupScanDialogFreqChange(3801, -38); }, false},
         {39, "EVENT_RCT_PRESENCE", "PostEvent_RctPresence", eventWords({3901, -39}),
          [](IPlayerImplClient& c) { c.PostEvent_RctPresence(3901, -39); }, false},
@@ -168,7 +174,8 @@ inline const std::vector<EventCase>& eventCases() {
          [](IPlayerImplClient& c) { c.PostEvent_OadTimeOut(4401, -44); }, false},
         {45, "EVENT_GINGA_STATUS_MODE", "PostEvent_GingaStatusMode", eventWords({4501, -45}),
          [](IPlayerImplClient& c) { c.PostEvent_GingaStatusMode(4501, -45); }, false},
-        {46, "EVENT_HBBTV_UI_EVENT", "PostEvent_HbbtvEvent", eventWords({0x80000000LL, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0xFFFFFFFFLL, 46}),
+        {46, "EVENT_HBBTV_UI_EVENT", "PostEvent_HbbtvEvent",
+         eventWords({0x80000000LL, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0xFFFFFFFFLL, 46}),
          [](IPlayerImplClient& c) {
              stHbbtvEventInfo record = {0x80000000, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0xFFFFFFFF}};
              c.PostEvent_HbbtvEvent(reinterpret_cast<intptr_t>(&record), 46);

@@ -621,7 +621,9 @@ const std::vector<WireCase<T>>& wireCases() {
 }
 
 // Every code of the interface has a case of its own, except these.
-inline bool isReservedCode(uint32_t code) { return code == 27 || (code >= 42 && code <= 45) || code == 47 || code == 48; }
+inline bool isReservedCode(uint32_t code) {
+    return code == 27 || (code >= 42 && code <= 45) || code == 47 || code == 48;
+}
 
 }  // namespace playertest
 
