@@ -97,7 +97,7 @@ int main(int argc, char **argv)
     std::string error;
     auto settings = parseSettings(argc, argv, error);
     if (!settings) {
-        std::fprintf(stderr, "securesimd: %s\n%s", error.c_str(), usageText());
+        std::fprintf(stderr, "securesimd: %s\nsecuresimd --help lists the options\n", error.c_str());
         return 2;
     }
     const Settings &s = *settings;

@@ -16,7 +16,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Reads both pipes until both end or the deadline passes; false on the deadline.
-bool drain(int outFd, int errFd, ToolResult &r, Clock::time_point deadline)
+// `stopPid` (when > 0) is sent SIGTERM once a whole line is out.
+bool drain(int outFd, int errFd, ToolResult &r, Clock::time_point deadline, pid_t stopPid)
 {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string *sinks[2] = {&r.out, &r.err};
@@ -37,6 +38,10 @@ bool drain(int outFd, int errFd, ToolResult &r, Clock::time_point deadline)
             ssize_t n = read(fds[i].fd, buf, sizeof buf);
             if (n > 0) {
                 sinks[i]->append(buf, static_cast<std::size_t>(n));
+                if (stopPid > 0 && r.out.find('\n') != std::string::npos) {
+                    kill(stopPid, SIGTERM);
+                    stopPid = 0;
+                }
             } else if (n == 0 || errno != EINTR) {
                 fds[i].fd = -1;
                 open--;
@@ -48,7 +53,7 @@ bool drain(int outFd, int errFd, ToolResult &r, Clock::time_point deadline)
 
 }  // namespace
 
-ToolResult runTool(const std::vector<std::string> &argv, int timeoutMs)
+ToolResult runTool(const std::vector<std::string> &argv, int timeoutMs, bool stopOnFirstLine)
 {
     ToolResult r;
     int out[2], err[2];
@@ -72,7 +77,8 @@ ToolResult runTool(const std::vector<std::string> &argv, int timeoutMs)
     }
     close(out[1]);
     close(err[1]);
-    bool ended = pid > 0 && drain(out[0], err[0], r, Clock::now() + std::chrono::milliseconds(timeoutMs));
+    bool ended = pid > 0 && drain(out[0], err[0], r, Clock::now() + std::chrono::milliseconds(timeoutMs),
+                                  stopOnFirstLine ? pid : 0);
     close(out[0]);
     close(err[0]);
     if (pid <= 0)

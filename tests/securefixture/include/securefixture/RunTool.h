@@ -15,7 +15,8 @@ struct ToolResult {
 };
 
 // argv[0] is the program's path. The child inherits this process's environment.
-ToolResult runTool(const std::vector<std::string> &argv, int timeoutMs = 10000);
+// `stopOnFirstLine`: SIGTERM once the first line is out, for programs that serve until told.
+ToolResult runTool(const std::vector<std::string> &argv, int timeoutMs = 10000, bool stopOnFirstLine = false);
 
 }  // namespace securefixture
 
