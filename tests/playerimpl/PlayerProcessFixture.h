@@ -20,7 +20,7 @@
 
 namespace koral::test {
 
-using PlayerListener = playertest::PlayerEventRecorder<android::PlayerImplListener>;
+using PlayerListener = playertest::PlayerListenerRecorder;
 
 inline int occurrences(const std::string& text, const std::string& needle) {
     int n = 0;

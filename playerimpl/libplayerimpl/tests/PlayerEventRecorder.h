@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <playerimpl/PlayerImplEvents.h>
+#include <playerimpl/PlayerImplListener.h>
 
 #include <wire/Wire.h>
 
@@ -191,11 +192,6 @@ public:
         record("PostEvent_PlayerNotify", {wParam, lParam});
     }
     void PostEvent_4K2K_PlayType(uint8_t type) override { record("PostEvent_4K2K_PlayType", {type}); }
-    // The listener's own slot; the callback stub has none.
-    virtual void PostEvent_QvServiceDeadth(int32_t ext1, int32_t ext2) {
-        record("PostEvent_QvServiceDeadth", {ext1, ext2});
-    }
-
     bool waitFor(size_t count, int timeoutMs = 20000) {
         std::unique_lock<std::mutex> lock(mLock);
         return mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return mEvents.size() >= count; });
@@ -206,7 +202,7 @@ public:
         return mEvents;
     }
 
-private:
+protected:
     void record(const char* operation, std::initializer_list<int64_t> values) {
         wire::Items items;
         for (const int64_t v : values) items.push_back(wire::W(v));
@@ -215,6 +211,7 @@ private:
         mChanged.notify_all();
     }
 
+private:
     void atvScan(const char* operation, intptr_t ext1, int32_t ext2) {
         const auto& s = *reinterpret_cast<const android::stAtvEventScan*>(ext1);
         record(operation, {s.u8Percent, s.u32FrequencyKHz, s.u16ScannedChannelNum, s.u16CurScannedChannel,
@@ -237,6 +234,14 @@ private:
     std::mutex mLock;
     std::condition_variable mChanged;
     std::vector<RecordedEvent> mEvents;
+};
+
+// The listener has one slot more, which the facade raises itself.
+class PlayerListenerRecorder : public PlayerEventRecorder<android::PlayerImplListener> {
+public:
+    void PostEvent_QvServiceDeadth(int32_t ext1, int32_t ext2) override {
+        record("PostEvent_QvServiceDeadth", {ext1, ext2});
+    }
 };
 
 }  // namespace playertest

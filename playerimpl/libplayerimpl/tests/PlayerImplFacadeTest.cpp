@@ -18,7 +18,7 @@ namespace {
 using namespace android;
 using namespace playertest;
 
-using ListenerRecorder = PlayerEventRecorder<PlayerImplListener>;
+using ListenerRecorder = PlayerListenerRecorder;
 
 void deliver(const sp<PlayerImpl>& facade, const EventCase& event) {
     Parcel data, reply;
