@@ -1,5 +1,8 @@
 // Faults of the service processes: a death on the Nth request and the
 // registration after it, a registration held back.
+#include <signal.h>
+#include <stdio.h>
+
 #include "TvSimTestSupport.h"
 
 using android::PlayerImpl;
@@ -58,6 +61,28 @@ TEST_F(TvSimTest, ServiceRegistersLateOrWhenAsked) {
     ASSERT_EQ("ok", tv->control("register scanManager"));
     EXPECT_TRUE(tv->waitRegistered("koral.ScanManagerImpl"));
     EXPECT_NE(nullptr, android::ScanManagerImpl::connect());
+}
+
+// The first child of a process, from the kernel's list of its children.
+pid_t firstChild(pid_t pid) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+    FILE* f = fopen(path.c_str(), "r");
+    int child = -1;
+    if (f != nullptr) {
+        if (fscanf(f, "%d", &child) != 1) child = -1;
+        fclose(f);
+    }
+    return child;
+}
+
+TEST_F(TvSimTest, UnplannedDeathOfAServiceProcessEndsTheSimulatorWithOne) {
+    ASSERT_TRUE(start("{}"));
+    const pid_t worker = firstChild(tv->pid());
+    ASSERT_GT(worker, 0);
+    ASSERT_EQ(0, kill(worker, SIGSEGV));
+    EXPECT_TRUE(tv->waitForLine("ended (signal 11)\n"));
+    EXPECT_EQ(1, tv->stop());
+    EXPECT_EQ(std::string::npos, tv->output().find("restarting"));
 }
 
 TEST_F(TvSimTest, ControlRefusesWhatItDoesNotKnow) {

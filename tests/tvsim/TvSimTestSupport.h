@@ -20,7 +20,7 @@
 
 namespace koral::test {
 
-using PlayerListener = playertest::PlayerEventRecorder<android::PlayerImplListener>;
+using PlayerListener = playertest::PlayerListenerRecorder;
 
 class TvSimTest : public testing::Test {
 protected:

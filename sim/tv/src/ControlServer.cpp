@@ -21,6 +21,13 @@ bool someoneListens(const std::string& path) {
     return sendControl(path, "state", answer, error);
 }
 
+// Only this user's programs may steer the TV.
+bool sameUser(int client) {
+    ucred peer = {};
+    socklen_t length = sizeof peer;
+    return getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == getuid();
+}
+
 }  // namespace
 
 ControlServer::~ControlServer() {
@@ -56,6 +63,10 @@ bool ControlServer::listenAt(const std::string& path, std::string& error) {
 bool ControlServer::acceptLine(int& client, std::string& line) {
     client = accept4(mFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) return false;
+    if (!sameUser(client)) {
+        answer(client, "error not this simulator's user");
+        return false;
+    }
     line.clear();
     char c = 0;
     while (line.size() < kMaxLine) {

@@ -22,6 +22,7 @@ using android::sp;
 namespace {
 
 constexpr int kScanWaitMs = 1000;
+constexpr int kHeldBackWaitMs = 60000;
 
 // The service contexts live as long as the process.
 struct Hosted {
@@ -52,14 +53,16 @@ sp<android::IBinder> makeEntry(Tv& tv, ServiceId id, bool trace, Hosted& h) {
     }
 }
 
+// A service held back for good waits for the control verb "register"; a
+// late one for its time, or for that verb if it comes first.
 void waitUntilDue(Tv& tv, ServiceId id) {
     const ServiceSpec& spec = tv.scenario.services[id];
     if (spec.registers) {
         tv.faults.waitRegistrationAllowed(id, spec.registerAfterMs);
         return;
     }
-    while (!tv.faults.waitRegistrationAllowed(id, 60000)) {
-    }
+    bool allowed = false;
+    while (!allowed) allowed = tv.faults.waitRegistrationAllowed(id, kHeldBackWaitMs);
 }
 
 void registerWhenDue(Tv& tv, ServiceId id, sp<android::IBinder> entry) {
