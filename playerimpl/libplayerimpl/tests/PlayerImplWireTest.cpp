@@ -126,6 +126,18 @@ TEST(PlayerImplWireCodes, FailedCallReadsAsZerosAndLeavesRawRecordsAlone) {
     EXPECT_EQ(text(proxy->getCurrentRatingInformation()), "");
 }
 
+TEST(PlayerImplWireCodes, StubPassesTrueForAnyNonZeroBool) {
+    const sp<FakePlayerImpl> service = new FakePlayerImpl();
+    for (const int32_t word : {7, -1, 0x100}) {
+        service->script.load({W(1)});
+        Parcel data, reply;
+        data.writeInterfaceToken(String16(kPlayerToken));
+        data.writeInt32(word);
+        EXPECT_EQ(IInterface::asBinder(service)->transact(IPlayerImpl::TVPLAYER_SETMIRROR, data, &reply), NO_ERROR);
+        EXPECT_EQ(service->script.received().back(), W(1)) << word;
+    }
+}
+
 TEST(PlayerImplWireCodes, DrawPreviewCcPadsItsTenBytesToTwelve) {
     const sp<wire::Recorder> service = new wire::Recorder(String16(kPlayerToken));
     DTV_CaptionSettingOption_Type options;
