@@ -98,10 +98,8 @@ TEST_P(BadScenarioTest, IsRefusedNamingKeyAndExpectation) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BadScenarioTest,
     testing::Values(
-        BadCase{"", "(json): not JSON: "},
-        BadCase{"{\"dtvRoute\": 1", "(json): not JSON: "},
-        BadCase{"{\"dtvRoute\": 66E6666666}", "(json): not JSON: "},
-        BadCase{"[]", "(top): an object"},
+        BadCase{"", "(json): not JSON: "}, BadCase{"{\"dtvRoute\": 1", "(json): not JSON: "},
+        BadCase{"{\"dtvRoute\": 66E6666666}", "(json): not JSON: "}, BadCase{"[]", "(top): an object"},
         BadCase{R"({"colour": 1})", "colour: unknown key"},
         BadCase{R"({"dtvRoute": 5})", "dtvRoute: an integer from 0 to 3"},
         BadCase{R"({"dtvRoute": -1})", "dtvRoute: an integer from 0 to 3"},
@@ -158,14 +156,10 @@ struct ClockCase {
 
 TEST(ScenarioReaderTest, ClockTimes) {
     const ClockCase cases[] = {
-        {"1970-01-01 00:00:00", true, 0},
-        {"2000-02-29 12:00:00", true, 951825600},
-        {"2106-02-07 06:28:15", false, 0},
-        {"2105-12-31 23:59:59", true, 4291747199},
-        {"1999-02-29 00:00:00", false, 0},
-        {"2026-01-01 24:00:00", false, 0},
-        {"2026-01-01 12:00:00 ", false, 0},
-        {"2026-1-01 12:00:00", false, 0},
+        {"1970-01-01 00:00:00", true, 0},   {"2000-02-29 12:00:00", true, 951825600},
+        {"2106-02-07 06:28:15", false, 0},  {"2105-12-31 23:59:59", true, 4291747199},
+        {"1999-02-29 00:00:00", false, 0},  {"2026-01-01 24:00:00", false, 0},
+        {"2026-01-01 12:00:00 ", false, 0}, {"2026-1-01 12:00:00", false, 0},
     };
     for (const ClockCase& c : cases) {
         int64_t seconds = 0;

@@ -47,12 +47,12 @@ TEST_F(TvModelTest, LoopTypesPickListAndEntries) {
     const LoopCase cases[] = {
         {0, 1, {20, 11, 21, 30, 10, 20}},  // all of the current (DTV) list, in a loop
         {0, -1, {30, 21, 11}},
-        {1, 1, {2, 1, 2}},                 // the ATV list
-        {3, 1, {11, 10, 11}},              // DTV TV only
-        {4, 1, {20, 21, 20}},              // radio only
-        {5, 1, {30, 30}},                  // the one data service
-        {8, -1, {10, 10}},                 // DTV without a loop: stays at the start
-        {8, 1, {20, 11, 21, 30, 30}},      // and at the end
+        {1, 1, {2, 1, 2}},             // the ATV list
+        {3, 1, {11, 10, 11}},          // DTV TV only
+        {4, 1, {20, 21, 20}},          // radio only
+        {5, 1, {30, 30}},              // the one data service
+        {8, -1, {10, 10}},             // DTV without a loop: stays at the start
+        {8, 1, {20, 11, 21, 30, 30}},  // and at the end
     };
     for (const LoopCase& c : cases) {
         SetUp();

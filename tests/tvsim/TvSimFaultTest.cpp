@@ -37,7 +37,7 @@ TEST_F(TvSimTest, SplitServiceDiesOnItsNthRequestAndRegistersAgain) {
     const Player again = connectPlayer();
     ASSERT_NE(nullptr, again.player);
     EXPECT_TRUE(again.player->setCountry(9));
-    EXPECT_TRUE(again.player->isSignalStable());  // the fault fired once; HDMI is stable
+    EXPECT_TRUE(again.player->isSignalStable());           // the fault fired once; HDMI is stable
     EXPECT_EQ(kHdmi, TvManager::getCurrentInputSource());  // the TV's state outlived the process
 }
 
@@ -45,8 +45,9 @@ TEST_F(TvSimTest, PlannedDeathTakesAllFiveInOneProcess) {
     ASSERT_TRUE(start("{}"));
     ASSERT_EQ("ok", tv->control("die tvManager 2"));
     EXPECT_FALSE(TvManager::setInputSource(kHdmi));  // connect, then this one: no answer comes
-    ASSERT_TRUE(tv->waitForLine("tvsim: process of koral.TvManager, koral.PlayerImpl, koral.ScanManagerImpl, "
-                                "koral.channelManager, koral.TimerManager ended (signal 9)\n"));
+    ASSERT_TRUE(
+        tv->waitForLine("tvsim: process of koral.TvManager, koral.PlayerImpl, koral.ScanManagerImpl, "
+                        "koral.channelManager, koral.TimerManager ended (signal 9)\n"));
     for (const char* name : {"koral.TvManager", "koral.PlayerImpl", "koral.ScanManagerImpl", "koral.channelManager",
                              "koral.TimerManager"}) {
         EXPECT_TRUE(tv->waitRegistered(name, 2)) << name;
@@ -55,7 +56,8 @@ TEST_F(TvSimTest, PlannedDeathTakesAllFiveInOneProcess) {
 }
 
 TEST_F(TvSimTest, ServiceRegistersLateOrWhenAsked) {
-    ASSERT_TRUE(start(R"({"services": {"timerManager": {"registerAfterMs": 200}, "scanManager": {"register": false}}})"));
+    ASSERT_TRUE(
+        start(R"({"services": {"timerManager": {"registerAfterMs": 200}, "scanManager": {"register": false}}})"));
     EXPECT_EQ(std::string::npos, tv->output().find("registered koral.ScanManagerImpl"));
     EXPECT_TRUE(tv->waitRegistered("koral.TimerManager"));
     ASSERT_EQ("ok", tv->control("register scanManager"));

@@ -61,10 +61,10 @@ TEST(TvSimProgramTest, ExampleScenarioServesTheFiveNames) {
     ASSERT_TRUE(tv->started());
     const ProgramRun list = run(SERVICE_TOOL " list");
     EXPECT_EQ(0, list.status);
-    for (const char* name : {"koral.TvManager: [koral.ITvManagerService]", "koral.PlayerImpl: [koral.IPlayerImplService]",
-                             "koral.ScanManagerImpl: [koral.IScanManagerImplService]",
-                             "koral.channelManager: [koral.IChannelManagerService]",
-                             "koral.TimerManager: [koral.ITimerManagerService]"}) {
+    for (const char* name :
+         {"koral.TvManager: [koral.ITvManagerService]", "koral.PlayerImpl: [koral.IPlayerImplService]",
+          "koral.ScanManagerImpl: [koral.IScanManagerImplService]",
+          "koral.channelManager: [koral.IChannelManagerService]", "koral.TimerManager: [koral.ITimerManagerService]"}) {
         EXPECT_NE(std::string::npos, list.output.find(name)) << list.output;
     }
     const ProgramRun state = run(tvsimProgram() + " ctl --control " + tv->controlPath() + " state");

@@ -20,7 +20,9 @@ std::vector<ChannelSpec> atvFound(const Scenario& s, const ScanState& scan) {
     return found;
 }
 
-uint32_t share(size_t total, int32_t step, int32_t steps) { return uint32_t(total * step / steps); }
+uint32_t share(size_t total, int32_t step, int32_t steps) {
+    return uint32_t(total * step / steps);
+}
 
 uint32_t dtvCount(const Scenario& s, int16_t serviceType) {
     return uint32_t(std::count_if(s.scan.dtvFinds.begin(), s.scan.dtvFinds.end(),

@@ -16,8 +16,9 @@ const char* scanKindName(int32_t kind) {
 
 nlohmann::json dvbcReport(const DvbcScanParam& p) {
     if (!p.set) return nullptr;
-    return {{"symbolRate", p.symbolRate},     {"constellation", p.constellation}, {"nitFrequency", p.nitFrequency},
-            {"endFrequency", p.endFrequency}, {"networkId", p.networkId},         {"persistNitCableInfo", p.persistNitCableInfo}};
+    return {{"symbolRate", p.symbolRate},     {"constellation", p.constellation},
+            {"nitFrequency", p.nitFrequency}, {"endFrequency", p.endFrequency},
+            {"networkId", p.networkId},       {"persistNitCableInfo", p.persistNitCableInfo}};
 }
 
 }  // namespace
@@ -40,8 +41,11 @@ std::string stateReport(Tv& tv) {
         for (int id = 0; id < kServiceCount; ++id) requests[serviceKey(ServiceId(id))] = s.faults.requests[id];
         r["requests"] = requests;
     }
-    r["counts"] = {{"atv", tv.lists.count(1)},      {"dtv", tv.lists.count(2)},      {"dtvTv", tv.lists.count(3)},
-                   {"dtvRadio", tv.lists.count(4)}, {"dtvData", tv.lists.count(5)}};
+    r["counts"] = {{"atv", tv.lists.count(1)},
+                   {"dtv", tv.lists.count(2)},
+                   {"dtvTv", tv.lists.count(3)},
+                   {"dtvRadio", tv.lists.count(4)},
+                   {"dtvData", tv.lists.count(5)}};
     return r.dump();
 }
 

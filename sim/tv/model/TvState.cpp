@@ -12,7 +12,9 @@ StateLock::StateLock(TvState& state) : mState(state) {
     if (pthread_mutex_lock(&mState.lock) == EOWNERDEAD) pthread_mutex_consistent(&mState.lock);
 }
 
-StateLock::~StateLock() { pthread_mutex_unlock(&mState.lock); }
+StateLock::~StateLock() {
+    pthread_mutex_unlock(&mState.lock);
+}
 
 void StateLock::waitChanged(int64_t untilMs) {
     const timespec until = {time_t(untilMs / 1000), long(untilMs % 1000) * 1000000};
@@ -21,7 +23,9 @@ void StateLock::waitChanged(int64_t untilMs) {
     }
 }
 
-void StateLock::notifyChanged() { pthread_cond_broadcast(&mState.changed); }
+void StateLock::notifyChanged() {
+    pthread_cond_broadcast(&mState.changed);
+}
 
 int64_t monotonicMs() {
     timespec ts;

@@ -24,10 +24,10 @@ enum ListId { kAtvList, kDtvList, kListCount };
 
 struct ChannelList {
     int32_t count;
-    int32_t tuned;        // where the tuner is
-    int32_t shown;        // what the current-program queries report
+    int32_t tuned;  // where the tuner is
+    int32_t shown;  // what the current-program queries report
     int32_t pollsSinceChange;
-    int32_t showAt;       // poll at which the pending change shows; kNeverShows: never
+    int32_t showAt;  // poll at which the pending change shows; kNeverShows: never
     Channel items[kMaxChannels];
 };
 

@@ -161,7 +161,8 @@ status_t ChannelManagerConnection::getProgramInfoById(const Parcel& /*request*/,
     return android::NO_ERROR;
 }
 
-void ChannelManagerConnection::addProgramToFavorite(int32_t favoriteId, int32_t programNo, int16_t programType, int32_t programId) {
+void ChannelManagerConnection::addProgramToFavorite(int32_t favoriteId, int32_t programNo, int16_t programType,
+                                                    int32_t programId) {
     mCtx.trace("addProgramToFavorite", favoriteId, programNo, programType, programId);
 }
 
@@ -170,7 +171,8 @@ bool ChannelManagerConnection::genMixProgList(bool backup) {
     return true;
 }
 
-void ChannelManagerConnection::deleteProgramFromFavorite(int32_t favoriteId, int32_t programNo, int16_t programType, int32_t programId) {
+void ChannelManagerConnection::deleteProgramFromFavorite(int32_t favoriteId, int32_t programNo, int16_t programType,
+                                                         int32_t programId) {
     mCtx.trace("deleteProgramFromFavorite", favoriteId, programNo, programType, programId);
 }
 

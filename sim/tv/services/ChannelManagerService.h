@@ -47,11 +47,14 @@ public:
     // Requests the model does not use.
     void addProgramToFavorite(int32_t favoriteId, int32_t programNo, int16_t programType, int32_t programId) override;
     bool genMixProgList(bool backup) override;
-    void deleteProgramFromFavorite(int32_t favoriteId, int32_t programNo, int16_t programType, int32_t programId) override;
-    bool getProgramAttribute(int32_t enProgramAttribute, int32_t programNo, int8_t programType, int16_t programId) override;
+    void deleteProgramFromFavorite(int32_t favoriteId, int32_t programNo, int16_t programType,
+                                   int32_t programId) override;
+    bool getProgramAttribute(int32_t enProgramAttribute, int32_t programNo, int8_t programType,
+                             int16_t programId) override;
     void moveProgram(int32_t progSourcePosition, int32_t progTargetPosition) override;
     void returnToPreviousProgram() override;
-    void setProgramAttribute(int32_t enProgramAttribute, int32_t programNo, int16_t programType, int32_t programId, bool attributeValue) override;
+    void setProgramAttribute(int32_t enProgramAttribute, int32_t programNo, int16_t programType, int32_t programId,
+                             bool attributeValue) override;
     void switchPrograms(int32_t srcProgramId, int32_t destProgramId) override;
     int32_t getNvodReferenceServicesCount() override;
     void getNvodReferenceServicesInfo(int32_t maxProgNum, GetServiceInfos& info) override;
@@ -65,8 +68,7 @@ private:
     ProgramView query(const ProgramInfoQueryCriteria& query, int32_t programInfoType);
 };
 
-using ChannelManagerEntry =
-    Entry<android::BnChannelManagerService, android::IChannelManager, ChannelManagerConnection>;
+using ChannelManagerEntry = Entry<android::BnChannelManagerService, android::IChannelManager, ChannelManagerConnection>;
 
 }  // namespace tvsim
 

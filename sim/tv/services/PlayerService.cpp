@@ -7,10 +7,10 @@ namespace tvsim {
 namespace {
 
 // Two-letter codes of EN_AT_MEMBER_COUNTRY, in its order.
-const char* const kCountryCodes[] = {
-    "AU", "AT", "BE", "BG", "HR", "CZ", "DK", "FI", "FR", "DE", "GR", "HU", "IT", "LU", "NL",
-    "NO", "PL", "PT", "RO", "RU", "RS", "SI", "ES", "SE", "CH", "GB", "NZ", "AE", "EE", "IL",
-    "LV", "SK", "TR", "IE", "CN", "TW", "BR", "CA", "MX", "US", "KR", "ZZ", "ZZ"};
+const char* const kCountryCodes[] = {"AU", "AT", "BE", "BG", "HR", "CZ", "DK", "FI", "FR", "DE", "GR",
+                                     "HU", "IT", "LU", "NL", "NO", "PL", "PT", "RO", "RU", "RS", "SI",
+                                     "ES", "SE", "CH", "GB", "NZ", "AE", "EE", "IL", "LV", "SK", "TR",
+                                     "IE", "CN", "TW", "BR", "CA", "MX", "US", "KR", "ZZ", "ZZ"};
 
 android::stAtvEventScan atvRecord(const AtvScanEvent& e) {
     android::stAtvEventScan r{};
@@ -406,7 +406,8 @@ void PlayerConnection::getCurrentSignalInformation(ProgramSignalInfo& /*info*/) 
     mCtx.trace("getCurrentSignalInformation");
 }
 
-bool PlayerConnection::getNitFrequencyByDtvRegion(int32_t eRegion, uint32_t& /*u32NITFreq*/, uint32_t& /*u32NITFreq2*/) {
+bool PlayerConnection::getNitFrequencyByDtvRegion(int32_t eRegion, uint32_t& /*u32NITFreq*/,
+                                                  uint32_t& /*u32NITFreq2*/) {
     mCtx.trace("getNitFrequencyByDtvRegion", eRegion);
     return false;
 }
@@ -606,7 +607,8 @@ bool PlayerConnection::setCurrentTransponderNumber(int32_t transponderNumber) {
     return true;
 }
 
-bool PlayerConnection::getTransponderInfo(const int satelliteNumber, const int transponderNumber, Dtv_DVBS_Transponder_Info& /*info*/) {
+bool PlayerConnection::getTransponderInfo(const int satelliteNumber, const int transponderNumber,
+                                          Dtv_DVBS_Transponder_Info& /*info*/) {
     mCtx.trace("getTransponderInfo", satelliteNumber, transponderNumber);
     return false;
 }
@@ -616,7 +618,8 @@ bool PlayerConnection::updateSatelliteInfo(const int satelliteNumber, Dtv_DVBS_S
     return true;
 }
 
-bool PlayerConnection::updateTransponderInfo(const int satelliteNumber, const int transponderNumber, Dtv_DVBS_Transponder_Info& /*info*/) {
+bool PlayerConnection::updateTransponderInfo(const int satelliteNumber, const int transponderNumber,
+                                             Dtv_DVBS_Transponder_Info& /*info*/) {
     mCtx.trace("updateTransponderInfo", satelliteNumber, transponderNumber);
     return true;
 }
@@ -712,7 +715,8 @@ void PlayerConnection::SetUserModeInterchange(uint8_t mode) {
     mCtx.trace("SetUserModeInterchange", mode);
 }
 
-bool PlayerConnection::getSignalStatus(uint8_t win, uint8_t* /*status*/, uint16_t* /*hres*/, uint16_t* /*vres*/, uint16_t* /*framerate*/, uint8_t* /*mode*/, uint8_t* /*interlace*/) {
+bool PlayerConnection::getSignalStatus(uint8_t win, uint8_t* /*status*/, uint16_t* /*hres*/, uint16_t* /*vres*/,
+                                       uint16_t* /*framerate*/, uint8_t* /*mode*/, uint8_t* /*interlace*/) {
     mCtx.trace("getSignalStatus", win);
     return false;
 }
@@ -752,7 +756,8 @@ uint16_t PlayerConnection::CH_ThirdApi_getPlayerStatus() {
     return 0;
 }
 
-void PlayerConnection::CH_ThirdApi_getTunerStatus(uint32_t* /*miSignalLevel*/, uint32_t* /*miSignalQuality*/, uint8_t* /*mbLock*/) {
+void PlayerConnection::CH_ThirdApi_getTunerStatus(uint32_t* /*miSignalLevel*/, uint32_t* /*miSignalQuality*/,
+                                                  uint8_t* /*mbLock*/) {
     mCtx.trace("CH_ThirdApi_getTunerStatus");
 }
 

@@ -156,9 +156,11 @@ public:
     int32_t getTransponderCount(int32_t satelliteNumber) override;
     int32_t getCurrentTransponderNumber() override;
     bool setCurrentTransponderNumber(int32_t transponderNumber) override;
-    bool getTransponderInfo(const int satelliteNumber, const int transponderNumber, Dtv_DVBS_Transponder_Info& info) override;
+    bool getTransponderInfo(const int satelliteNumber, const int transponderNumber,
+                            Dtv_DVBS_Transponder_Info& info) override;
     bool updateSatelliteInfo(const int satelliteNumber, Dtv_DVBS_Satellite_Info& info) override;
-    bool updateTransponderInfo(const int satelliteNumber, const int transponderNumber, Dtv_DVBS_Transponder_Info& info) override;
+    bool updateTransponderInfo(const int satelliteNumber, const int transponderNumber,
+                               Dtv_DVBS_Transponder_Info& info) override;
     bool addSatelliteInfo(Dtv_DVBS_Satellite_Info& info) override;
     bool addTransponderInfo(const int satelliteNumber, Dtv_DVBS_Transponder_Info& info) override;
     bool deleteSatelliteInfo(int32_t satelliteNumber) override;
@@ -177,7 +179,8 @@ public:
     void setCookiesEnabledAttribute() override;
     uint8_t getHdmiColorSpace() override;
     void SetUserModeInterchange(uint8_t mode) override;
-    bool getSignalStatus(uint8_t win, uint8_t* status, uint16_t* hres, uint16_t* vres, uint16_t* framerate, uint8_t* mode, uint8_t* interlace) override;
+    bool getSignalStatus(uint8_t win, uint8_t* status, uint16_t* hres, uint16_t* vres, uint16_t* framerate,
+                         uint8_t* mode, uint8_t* interlace) override;
     uint32_t getSaved3DFormat() override;
     uint16_t CH_ThirdApi_prepare() override;
     uint16_t CH_ThirdApi_release() override;

@@ -159,7 +159,7 @@ bool ScanManagerConnection::setAtvProgramInfo(int32_t command, int32_t programNo
     return true;
 }
 
-bool ScanManagerConnection::setAtvStationName(int32_t programNo, const String8 &stationName) {
+bool ScanManagerConnection::setAtvStationName(int32_t programNo, const String8& stationName) {
     mCtx.trace("setAtvStationName", programNo, stationName);
     return true;
 }
@@ -179,11 +179,11 @@ int32_t ScanManagerConnection::commondCmd(int32_t command, int32_t programNo, in
     return 0;
 }
 
-void ScanManagerConnection::getAtvProgramMiscInfo(int32_t programNo, AtvProgramData &/*atvdata*/) {
+void ScanManagerConnection::getAtvProgramMiscInfo(int32_t programNo, AtvProgramData& /*atvdata*/) {
     mCtx.trace("getAtvProgramMiscInfo", programNo);
 }
 
-bool ScanManagerConnection::setAtvProgramMiscInfo(int32_t programNo, const AtvProgramData &/*atvdata*/) {
+bool ScanManagerConnection::setAtvProgramMiscInfo(int32_t programNo, const AtvProgramData& /*atvdata*/) {
     mCtx.trace("setAtvProgramMiscInfo", programNo);
     return true;
 }
@@ -204,7 +204,7 @@ bool ScanManagerConnection::connectDatabase(int32_t db) {
     return true;
 }
 
-void ScanManagerConnection::getRegionNetworks(DtvNetworkRegionInfo &/*infoOut*/) {
+void ScanManagerConnection::getRegionNetworks(DtvNetworkRegionInfo& /*infoOut*/) {
     mCtx.trace("getRegionNetworks");
 }
 
@@ -234,7 +234,8 @@ bool ScanManagerConnection::resolveConflictLcn() {
     return true;
 }
 
-bool ScanManagerConnection::setRegion(const String8 &countryCode, int16_t primaryRegion, int16_t secondaryRegion, int16_t tertiary) {
+bool ScanManagerConnection::setRegion(const String8& countryCode, int16_t primaryRegion, int16_t secondaryRegion,
+                                      int16_t tertiary) {
     mCtx.trace("setRegion", countryCode, primaryRegion, secondaryRegion, tertiary);
     return true;
 }

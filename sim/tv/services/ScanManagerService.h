@@ -54,27 +54,27 @@ public:
     void startNtscDirectTune(int32_t majorNo, int32_t minorNo) override;
     int32_t getAtvProgramInfo(int32_t command, int32_t programNo) override;
     bool setAtvProgramInfo(int32_t command, int32_t programNo, int32_t parameter) override;
-    bool setAtvStationName(int32_t programNo, const String8 &stationName) override;
+    bool setAtvStationName(int32_t programNo, const String8& stationName) override;
     int32_t getProgramControl(int32_t command, int32_t programNo, int32_t param3) override;
     bool setProgramControl(int32_t command, int32_t programNo, int32_t param3) override;
     int32_t commondCmd(int32_t command, int32_t programNo, int32_t param3) override;
-    void getAtvProgramMiscInfo(int32_t programNo, AtvProgramData &atvdata) override;
-    bool setAtvProgramMiscInfo(int32_t programNo, const AtvProgramData &atvdata) override;
+    void getAtvProgramMiscInfo(int32_t programNo, AtvProgramData& atvdata) override;
+    bool setAtvProgramMiscInfo(int32_t programNo, const AtvProgramData& atvdata) override;
     int32_t getNtscAntenna() override;
     bool setNtscAntenna(int32_t antenna) override;
     bool connectDatabase(int32_t db) override;
-    void getRegionNetworks(DtvNetworkRegionInfo &infoOut) override;
+    void getRegionNetworks(DtvNetworkRegionInfo& infoOut) override;
     bool setBandwidth(int32_t enRfChannelBandwidth) override;
     int32_t getDefaultHomingChannelFrequency() override;
     int32_t getDefaultNetworkId() override;
     void setCableOperator(int32_t op) override;
     bool resolveConflictLcn() override;
-    bool setRegion(const String8 &countryCode, int16_t primaryRegion, int16_t secondaryRegion, int16_t tertiary) override;
+    bool setRegion(const String8& countryCode, int16_t primaryRegion, int16_t secondaryRegion,
+                   int16_t tertiary) override;
     void setDebugMode(bool mode) override;
 };
 
-using ScanManagerEntry =
-    Entry<android::BnScanManagerImplService, android::IScanManagerImpl, ScanManagerConnection>;
+using ScanManagerEntry = Entry<android::BnScanManagerImplService, android::IScanManagerImpl, ScanManagerConnection>;
 
 }  // namespace tvsim
 

@@ -130,8 +130,7 @@ bool TimerManagerConnection::isTimeFormat12Hrs() {
 }
 
 void TimerManagerConnection::setClkTime(ST_TIME time, bool bSave) {
-    mCtx.trace("setClkTime", time.u16Year, time.u8Month, time.u8Day, time.u8Hour, time.u8Minute, time.u8Second,
-               bSave);
+    mCtx.trace("setClkTime", time.u16Year, time.u8Month, time.u8Day, time.u8Hour, time.u8Minute, time.u8Second, bSave);
     mCtx.clock.set(secondsOf(time));
 }
 

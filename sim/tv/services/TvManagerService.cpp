@@ -5,7 +5,9 @@ namespace tvsim {
 namespace {
 
 // A flash bank is 64 KiB.
-uint64_t bankAddress(uint8_t bank) { return uint64_t(bank) << 16; }
+uint64_t bankAddress(uint8_t bank) {
+    return uint64_t(bank) << 16;
+}
 
 }  // namespace
 
@@ -150,8 +152,7 @@ bool TvManagerConnection::readFromSpiFlashByBank(uint8_t u8Bank, uint8_t* pu8Buf
     return true;
 }
 
-bool TvManagerConnection::readFromSpiFlashByAddr(uint32_t u32FlashAddr, uint32_t u32ReadSize,
-                                                 uint8_t* pu8Readbuffer) {
+bool TvManagerConnection::readFromSpiFlashByAddr(uint32_t u32FlashAddr, uint32_t u32ReadSize, uint8_t* pu8Readbuffer) {
     mCtx.trace("readFromSpiFlashByAddr", u32FlashAddr, u32ReadSize);
     mCtx.spiFlash.read(u32FlashAddr, pu8Readbuffer, u32ReadSize);
     return true;
@@ -409,7 +410,8 @@ bool TvManagerConnection::isSupportModule(int32_t module) {
     return false;
 }
 
-bool TvManagerConnection::setVideoExMute(bool bScreenMute, int32_t enColor, int32_t screenUnMuteTime, int32_t eSrcType) {
+bool TvManagerConnection::setVideoExMute(bool bScreenMute, int32_t enColor, int32_t screenUnMuteTime,
+                                         int32_t eSrcType) {
     mCtx.trace("setVideoExMute", bScreenMute, enColor, screenUnMuteTime, eSrcType);
     return true;
 }

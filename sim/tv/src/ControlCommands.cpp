@@ -20,10 +20,16 @@ bool number(const std::string& word, int64_t low, int64_t high, int32_t& out) {
     return true;
 }
 
-ControlResult ok(const std::string& result = std::string()) { return {result.empty() ? "ok" : "ok " + result}; }
-ControlResult error(const std::string& why) { return {"error " + why}; }
+ControlResult ok(const std::string& result = std::string()) {
+    return {result.empty() ? "ok" : "ok " + result};
+}
+ControlResult error(const std::string& why) {
+    return {"error " + why};
+}
 
-bool service(const Words& w, ServiceId& id) { return w.size() >= 2 && serviceByKey(w[1], id); }
+bool service(const Words& w, ServiceId& id) {
+    return w.size() >= 2 && serviceByKey(w[1], id);
+}
 
 ControlResult die(Tv& tv, const Words& w) {
     ServiceId id;

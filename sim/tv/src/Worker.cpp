@@ -67,7 +67,8 @@ void waitUntilDue(Tv& tv, ServiceId id) {
 
 void registerWhenDue(Tv& tv, ServiceId id, sp<android::IBinder> entry) {
     waitUntilDue(tv, id);
-    const android::status_t err = android::defaultServiceManager()->addService(android::String16(serviceName(id)), entry);
+    const android::status_t err =
+        android::defaultServiceManager()->addService(android::String16(serviceName(id)), entry);
     if (err != android::NO_ERROR) {
         fprintf(stderr, "tvsim: %s could not be registered (%d)\n", serviceName(id), err);
         fflush(stderr);

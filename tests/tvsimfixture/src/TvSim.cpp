@@ -1,6 +1,7 @@
 #include <tvsimfixture/TvSim.h>
 
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/wait.h>
@@ -70,7 +71,9 @@ std::string readFile(const std::string& path) {
 
 }  // namespace
 
-std::string tvsimProgram() { return TVSIM_PATH; }
+std::string tvsimProgram() {
+    return TVSIM_PATH;
+}
 
 std::vector<std::string> servicesRegisteredAtStart(const std::string& scenarioJson) {
     tvsim::Scenario scenario;
@@ -103,7 +106,7 @@ std::unique_ptr<TvSim> TvSim::fromFile(BinderWorld& world, const std::string& pa
 void TvSim::start(BinderWorld& world) {
     mControl = world.dir() + "/tvsim-" + std::to_string(++gSims) + ".ctl";
     int fds[2];
-    if (pipe(fds) != 0) {
+    if (pipe2(fds, O_CLOEXEC) != 0) {  // later children of the test keep none of it
         ADD_FAILURE() << "tvsim: no pipe for its output";
         return;
     }
@@ -149,8 +152,7 @@ TvSim::~TvSim() {
 int TvSim::reap(int waitFlags, bool& ended) {
     int status = 0;
     pid_t r;
-    while ((r = waitpid(mPid, &status, waitFlags)) < 0 && errno == EINTR) {
-    }
+    while ((r = waitpid(mPid, &status, waitFlags)) < 0 && errno == EINTR) {}
     ended = r == mPid;
     if (ended) mStopped = true;
     return ended ? decodeStatus(status) : -1000;

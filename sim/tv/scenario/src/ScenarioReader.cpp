@@ -96,7 +96,8 @@ bool readClock(JsonFields& top, ClockSpec& clock, std::string& error) {
 bool readService(const json& value, const std::string& path, ServiceSpec& service, std::string& error) {
     JsonFields f(value, path, error);
     return f.objectOf({"register", "registerAfterMs", "dieOnRequest", "restartAfterMs"}) &&
-           f.boolean("register", service.registers) && f.integer("registerAfterMs", 0, 600000, service.registerAfterMs) &&
+           f.boolean("register", service.registers) &&
+           f.integer("registerAfterMs", 0, 600000, service.registerAfterMs) &&
            f.integer("dieOnRequest", 0, 1000000, service.dieOnRequest) &&
            f.integer("restartAfterMs", -1, 600000, service.restartAfterMs);
 }
@@ -104,8 +105,8 @@ bool readService(const json& value, const std::string& path, ServiceSpec& servic
 bool readServices(JsonFields& top, Scenario& s, std::string& error) {
     if (!top.has("services")) return true;
     JsonFields f(top.at("services"), "services", error);
-    if (!f.objectOf({serviceKey(kTvManager), serviceKey(kPlayer), serviceKey(kScanManager),
-                     serviceKey(kChannelManager), serviceKey(kTimerManager)})) {
+    if (!f.objectOf({serviceKey(kTvManager), serviceKey(kPlayer), serviceKey(kScanManager), serviceKey(kChannelManager),
+                     serviceKey(kTimerManager)})) {
         return false;
     }
     for (int id = 0; id < kServiceCount; ++id) {
@@ -134,8 +135,8 @@ bool readSources(JsonFields& top, Scenario& s) {
 
 bool readTop(const json& value, Scenario& s, std::string& error) {
     JsonFields f(value, "", error);
-    return f.objectOf({"name", "inputSource", "refusedSources", "otherSourcesStable", "dtvRoute", "country",
-                       "channels", "changeShowsAtPoll", "scan", "clock", "services"}) &&
+    return f.objectOf({"name", "inputSource", "refusedSources", "otherSourcesStable", "dtvRoute", "country", "channels",
+                       "changeShowsAtPoll", "scan", "clock", "services"}) &&
            f.string("name", 200, s.name) && f.integer("inputSource", 0, kSourceCount - 1, s.inputSource) &&
            readSources(f, s) && f.boolean("otherSourcesStable", s.otherSourcesStable) &&
            f.integer("dtvRoute", 0, 3, s.dtvRoute) && f.integer("country", 0, 42, s.country) &&

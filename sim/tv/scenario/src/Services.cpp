@@ -20,9 +20,15 @@ constexpr ServiceNames kNames[kServiceCount] = {
 
 }  // namespace
 
-const char* serviceKey(ServiceId id) { return kNames[id].key; }
-const char* serviceName(ServiceId id) { return kNames[id].name; }
-const char* serviceTraceName(ServiceId id) { return kNames[id].trace; }
+const char* serviceKey(ServiceId id) {
+    return kNames[id].key;
+}
+const char* serviceName(ServiceId id) {
+    return kNames[id].name;
+}
+const char* serviceTraceName(ServiceId id) {
+    return kNames[id].trace;
+}
 
 bool serviceByKey(const std::string& key, ServiceId& id) {
     for (int i = 0; i < kServiceCount; ++i) {

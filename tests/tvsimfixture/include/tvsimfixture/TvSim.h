@@ -15,10 +15,10 @@
 namespace koral::test {
 
 struct TvSimOptions {
-    bool split = false;         // --split: one process per service
-    bool trace = false;         // --trace: one "trace: ..." line per request
+    bool split = false;          // --split: one process per service
+    bool trace = false;          // --trace: one "trace: ..." line per request
     int readyTimeoutMs = 20000;  // how long start-up may take
-    bool echo = false;          // copy tvsim's output to this process's standard output as it comes
+    bool echo = false;           // copy tvsim's output to this process's standard output as it comes
 };
 
 class TvSim {
