@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ const int kDefaultTimeoutSeconds = 300;
 
 struct Options {
     int timeoutSeconds = kDefaultTimeoutSeconds;
+    int waitSeconds = 0;
     std::string junit;
     AgentPaths paths;
     std::vector<std::string> words;
@@ -35,10 +37,11 @@ struct Options {
 
 void usage() {
     fprintf(stderr,
-            "usage: atctl [--timeout S] [--junit FILE] [--pipe PATH] [--log PATH] [--console FILE]\n"
+            "usage: atctl [--timeout S] [--wait S] [--junit FILE] [--pipe PATH] [--log PATH] [--console FILE]\n"
             "             (PLAN | TYPE CMD [P0 ... P15])\n"
             "  PLAN          a file, one command a line: [NAME] TYPE CMD [P...] [timeout=S]  # comment\n"
             "  --timeout S   seconds to wait for each result (default %d)\n"
+            "  --wait S      wait up to S seconds for an agent to read the pipe (default: fail at once)\n"
             "  --junit FILE  write a JUnit XML report\n"
             "  --pipe, --log the agent's command pipe and test log (default: the fixed paths under $%s)\n"
             "  --console F   the agent's console output, for the progress of scans on a terminal\n",
@@ -61,6 +64,9 @@ bool parseOptions(int argc, char** argv, Options* options) {
         if (arg == "--timeout") {
             options->timeoutSeconds = atoi(value.c_str());
             if (options->timeoutSeconds <= 0) return false;
+        } else if (arg == "--wait") {
+            options->waitSeconds = atoi(value.c_str());
+            if (options->waitSeconds < 0) return false;
         } else if (arg == "--junit") {
             options->junit = value;
         } else if (arg == "--pipe") {
@@ -123,6 +129,18 @@ private:
     ScanProgress m_scan;
 };
 
+// An agent just started may not read its pipe yet: with --wait, look again
+// every tenth of a second until it does or the time is up.
+std::unique_ptr<AgentLink> openLink(const Options& options, std::string* error) {
+    const int kRetryUs = 100000;
+    for (int tries = options.waitSeconds * 10;; tries--) {
+        auto link = std::make_unique<AgentLink>();
+        if (link->open(options.paths, error)) return link;
+        if (tries <= 0) return nullptr;
+        usleep(kRetryUs);
+    }
+}
+
 std::vector<TestRecord> runPlan(AgentLink& link, const Plan& plan, int timeoutSeconds) {
     std::vector<TestRecord> records;
     ProgressLine progress;
@@ -164,12 +182,12 @@ int main(int argc, char** argv) {
         fprintf(stderr, "atctl: %s\n", error.c_str());
         return kExitUsage;
     }
-    AgentLink link;
-    if (!link.open(options.paths, &error)) {
+    std::unique_ptr<AgentLink> link = openLink(options, &error);
+    if (link == nullptr) {
         fprintf(stderr, "atctl: %s\n", error.c_str());
         return kExitUsage;
     }
-    const std::vector<TestRecord> records = runPlan(link, plan, options.timeoutSeconds);
+    const std::vector<TestRecord> records = runPlan(*link, plan, options.timeoutSeconds);
     const Totals totals = countOutcomes(records);
     printSummary(stdout, totals);
     if (!options.junit.empty() && !writeJUnit(options.junit, plan.name, records, &error)) {
