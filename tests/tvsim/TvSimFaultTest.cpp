@@ -81,8 +81,8 @@ TEST_F(TvSimTest, UnplannedDeathOfAServiceProcessEndsTheSimulatorWithOne) {
     ASSERT_TRUE(start("{}"));
     const pid_t worker = firstChild(tv->pid());
     ASSERT_GT(worker, 0);
-    ASSERT_EQ(0, kill(worker, SIGSEGV));
-    EXPECT_TRUE(tv->waitForLine("ended (signal 11)\n"));
+    ASSERT_EQ(0, kill(worker, SIGKILL));  // no plan asked for it
+    EXPECT_TRUE(tv->waitForLine("ended (signal 9)\n"));
     EXPECT_EQ(1, tv->stop());
     EXPECT_EQ(std::string::npos, tv->output().find("restarting"));
 }
