@@ -39,6 +39,11 @@ TEST_P(TvSimSharedModelTest, SourceSwitchingAndRefusedSources) {
 
     ASSERT_EQ("ok", tv->control("refuse-source 1"));
     EXPECT_FALSE(TvManager::setInputSource(kAtv));
+    int32_t present[android::ITvManager::kSourceListSize] = {};
+    TvManager::getSourceList(present);
+    EXPECT_EQ(0, present[kAtv]);
+    EXPECT_EQ(0, present[2]);
+    EXPECT_EQ(1, present[kHdmi]);
     ASSERT_EQ("ok", tv->control("accept-source 1"));
     EXPECT_TRUE(TvManager::setInputSource(kAtv));
     EXPECT_EQ(kAtv, TvManager::getCurrentInputSource());

@@ -61,4 +61,9 @@ void Sources::refuse(int32_t source, bool refused) {
     if (source >= 0 && source < kSourceCount) mState.faults.refused[source] = refused;
 }
 
+bool Sources::refused(int32_t source) {
+    StateLock lock(mState);
+    return source >= 0 && source < kSourceCount && mState.faults.refused[source];
+}
+
 }  // namespace tvsim

@@ -24,6 +24,7 @@ public:
     bool setCountry(int32_t country);
 
     void refuse(int32_t source, bool refused);
+    bool refused(int32_t source);
 
 private:
     bool stableLocked(int32_t source);

@@ -34,8 +34,7 @@ uint8_t TvManagerConnection::getCurrentSubInputSource() {
 // Every source is present, but those the scenario refuses.
 void TvManagerConnection::getSourceList(int32_t* SrctableOut) {
     mCtx.trace("getSourceList");
-    for (int i = 0; i < android::ITvManager::kSourceListSize; ++i) SrctableOut[i] = 1;
-    for (const int source : mCtx.tv.scenario.refusedSources) SrctableOut[source] = 0;
+    for (int i = 0; i < android::ITvManager::kSourceListSize; ++i) SrctableOut[i] = !mCtx.tv.sources.refused(i);
 }
 
 bool TvManagerConnection::setInputSource(int32_t eInputSrc) {
