@@ -49,6 +49,7 @@ TEST_F(AgentCommandTest, RoutesCountsAndCommandsWithoutATest) {
         {"18 1", Outcome::Fail, "no test suite for command type 18"},
     });
     // Route 2 was asked of the player; 5, 3 and -1 never were.
+    EXPECT_TRUE(mTv->waitForLine("trace: PlayerImpl switchDtvRoute(0)"));
     EXPECT_EQ(1, countOf(mTv->output(), "trace: PlayerImpl switchDtvRoute(2)"));
     EXPECT_EQ(0, countOf(mTv->output(), "trace: PlayerImpl switchDtvRoute(5)"));
     EXPECT_EQ(0, countOf(mTv->output(), "trace: PlayerImpl switchDtvRoute(3)"));

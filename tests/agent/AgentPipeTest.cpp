@@ -50,6 +50,7 @@ TEST_F(AgentPipeTest, ThreeHundredBytesInOneWriteAreEveryCommandInOrder) {
     EXPECT_EQ(Outcome::Fail, mAgent->run("17 0").outcome);
     expected.push_back("AT_RESULT FAIL \"17 0\" \"\"");
     EXPECT_EQ(expected, resultLines());
+    mAgent->waitForConsole("get command ", 4);
     EXPECT_EQ(4, mAgent->occurrences("get command "));
 }
 
@@ -68,6 +69,7 @@ TEST_F(AgentPipeTest, MalformedLinesAreAnsweredAndRunNothing) {
         {"17 8", Outcome::Pass, "28\n"},
     });
     // Nothing reached the TV manager for the bad lines: one source switch only.
+    EXPECT_TRUE(mTv->waitForLine("trace: TvManager setInputSource("));
     EXPECT_EQ(1, countOf(mTv->output(), "trace: TvManager setInputSource("));
 }
 

@@ -103,7 +103,7 @@ AgentProcess::~AgentProcess() {
         while (waitpid(mPid, &status, 0) < 0 && errno == EINTR) {
         }
     }
-    mConsole->reader.join();
+    if (mConsole->reader.joinable()) mConsole->reader.join();
     close(mConsole->fd);
 }
 
@@ -153,6 +153,8 @@ int AgentProcess::waitExit(int timeoutMs) {
     int status = 0;
     if (ready <= 0 || waitpid(mPid, &status, 0) != mPid) return -1000;
     mEnded = true;
+    // Everything it printed is in once its output has ended.
+    mConsole->reader.join();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 

@@ -14,6 +14,7 @@ class AgentScanTest : public AgentTest {
 protected:
     // The trace lines appear in this order in tvsim's output.
     void expectInOrder(const std::vector<std::string>& lines) {
+        EXPECT_TRUE(mTv->waitForLine(lines.back()));
         const std::string output = mTv->output();
         size_t at = 0;
         for (const std::string& line : lines) {

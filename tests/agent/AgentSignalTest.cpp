@@ -68,7 +68,7 @@ TEST_F(AgentSignalTest, OneUnstableAnalogueChannelStillPasses) {
 
 TEST_F(AgentSignalTest, SwitchOnlyStopsAtTheFirstStableChannel) {
     ASSERT_NO_FATAL_FAILURE(startServing(kThreeDtv));
-    runSteps({{"17 92", Outcome::Pass, ""}});
+    runSteps({{"17 92", Outcome::Pass, "", " : Unmute"}});
     const std::string console = mAgent->console();
     EXPECT_EQ(1, countOf(console, " : Unmute"));
     EXPECT_EQ(1, countOf(console, "Zapping  start"));
@@ -83,6 +83,7 @@ TEST_F(AgentSignalTest, OtherSourcesOnlyAskThePlayer) {
         {"17 2", Outcome::Fail, ""},
     });
     // The check itself selects nothing: one switch by each command.
+    EXPECT_TRUE(mTv->waitForLine("trace: TvManager setInputSource(23)", 2));
     EXPECT_EQ(2, countOf(mTv->output(), "trace: TvManager setInputSource(23)"));
     EXPECT_EQ(0, countOf(mAgent->console(), "serviceNum="));
 }

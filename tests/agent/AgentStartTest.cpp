@@ -75,6 +75,7 @@ TEST_F(AgentStartTest, StalePipeIsReplacedAndTheBannerComesFirst) {
     EXPECT_EQ(kBanner, mRoot->logText());
     EXPECT_EQ(Outcome::Pass, mAgent->run("17 8").outcome);
     EXPECT_EQ(std::string(kBanner) + "AT_RESULT PASS \"17 8\" \"28\\n\"\n", mRoot->logText());
+    mAgent->waitForConsole("get command 17 8\n\n");
     const std::string console = mAgent->console();
     EXPECT_NE(std::string::npos, console.find("make autotest fifo OK \nUart Auto Test Start\n"
                                               "######auto test loop start##########\n"));
