@@ -84,7 +84,8 @@ public:
         EVENT_SIGAL_3D_FORMAT_CHANGE = 59,
         EVENT_SIGAL_ATV_SCAN_STATUS_NOTIFY = 60,
         EVENT_PLAYER_NOTIFY = 61,
-        EVENT_PLAYER_4K2K_Play_TYPE = 62,    };
+        EVENT_PLAYER_4K2K_Play_TYPE = 62,
+    };
 
     virtual void notify(int32_t nEvt, int32_t ext1, int32_t ext2) = 0;
     virtual void PostEvent_ChannelNameReady(int32_t ext1, int32_t ext2) = 0;

@@ -96,12 +96,12 @@ public:
     void PostEvent_Emerency_Alert(int32_t ext1, int32_t ext2) override;
     void PostEvent_DtvChannelInfoUpdate(int32_t ext1, int32_t ext2) override;
     void PostEvent_SigalChangeLock(uint8_t win, uint8_t status, int16_t width, int16_t height,
-                                           int16_t framerate, bool interlace) override;
+                                   int16_t framerate, bool interlace) override;
     void PostEvent_SigalChangeUnlock(uint8_t win, uint8_t status, int16_t width, int16_t height,
-                                             int16_t framerate, bool interlace) override;
+                                     int16_t framerate, bool interlace) override;
     void PostEvent_3DFormatChange(uint32_t u32Mode) override;
     void PostEvent_ATVScanStatusNotify(uint8_t status, uint32_t freq, uint16_t video_std,
-                                               uint16_t audio_std) override;
+                                       uint16_t audio_std) override;
     void PostEvent_PlayerNotify(int32_t wParam, int32_t lParam) override;
     void PostEvent_4K2K_PlayType(uint8_t type) override;
     virtual void PostEvent_QvServiceDeadth(int32_t ext1, int32_t ext2);

@@ -81,7 +81,9 @@ public:
     virtual void PostEvent_ATVScanStatusNotify(uint8_t status, uint32_t freq, uint16_t video_std,
                                                uint16_t audio_std) = 0;
     virtual void PostEvent_PlayerNotify(int32_t wParam, int32_t lParam) = 0;
-    virtual void PostEvent_4K2K_PlayType(uint8_t type) = 0;    virtual ~PlayerImplListener() {}
+    virtual void PostEvent_4K2K_PlayType(uint8_t type) = 0;
+
+    virtual ~PlayerImplListener() {}
 };
 
 }  // namespace android
