@@ -392,6 +392,12 @@ const std::vector<WireCase<T>>& wireCases() {
              EXPECT_EQ(memcmp(&version, &expected, sizeof(version)), 0);
              EXPECT_EQ(std::string(reinterpret_cast<const char*>(version.name), 4), "DVBT");
          }},
+        // A type this library does not name reaches the service as it was sent.
+        {90, {W(-1)}, join({rawOf(demodVersion()), {W(0)}}),
+         [](T& t) {
+             Dtv_Demod_Version version;
+             EXPECT_FALSE(t.getDTVDemodVersion(static_cast<Dtv_Demod_Type>(-1), &version));
+         }},
         {91, {}, {W(2)}, [](T& t) { EXPECT_EQ(t.getAntennaType(), 2); }},
         {92, {W(255)}, {}, [](T& t) { t.setCcMode(0xFF); }},
         {93, {}, {W(3)}, [](T& t) { EXPECT_EQ(t.getCcMode(), 3); }},

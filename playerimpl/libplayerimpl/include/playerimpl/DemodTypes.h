@@ -24,7 +24,9 @@ enum {
     OPTION_CAPTION_COUNT = 10,
 };
 
-enum Dtv_Demod_Type {
+// A whole int32 on the wire: a type the service knows and this list does
+// not name still passes through unchanged.
+enum Dtv_Demod_Type : int32_t {
     E_DEMOD_DVB_T = 0,
     E_DEMOD_DVB_C = 1,
     E_DEMOD_DVB_S = 2,
