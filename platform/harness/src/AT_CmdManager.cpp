@@ -65,12 +65,16 @@ void AT_CmdManager::WriteLog(const char* text, bool bFlush) { m_pState->log.writ
 void AT_CmdManager::FlushLog() { m_pState->log.flush(); }
 
 void AT_CmdManager::Log(const char* format, ...) {
-    char text[1024];
     va_list args;
     va_start(args, format);
-    vsnprintf(text, sizeof text, format, args);
+    va_list again;
+    va_copy(again, args);
+    const int length = vsnprintf(nullptr, 0, format, args);
     va_end(args);
-    WriteLog(text, false);
+    std::string text(length > 0 ? size_t(length) : 0, '\0');
+    if (length > 0) vsnprintf(&text[0], text.size() + 1, format, again);
+    va_end(again);
+    WriteLog(text.c_str(), false);
 }
 
 void AT_CmdManager::CmdReceiver() {

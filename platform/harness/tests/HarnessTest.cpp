@@ -193,6 +193,13 @@ TEST_F(HarnessTest, TextOutsideACommandIsWrittenAsItIs) {
     EXPECT_EQ("\n*KR*\nKRSTART\n%%KR%%\nAT_RESULT PASS \"17 3\" \"cmd=3\\n\"\n", logText());
 }
 
+TEST_F(HarnessTest, FormattedTextIsWrittenWhole) {
+    const std::string longText(5000, 'k');
+    mManager->Log("%s=%d\n", longText.c_str(), 7);
+    mManager->FlushLog();
+    EXPECT_EQ(longText + "=7\n", logText());
+}
+
 TEST_F(HarnessTest, LogIsAppendedAcrossManagers) {
     feed("17 1\n");
     mManager.reset();
