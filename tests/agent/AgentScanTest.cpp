@@ -64,6 +64,20 @@ TEST_F(AgentScanTest, DigitalScanOnDvbCSendsTheCableParameters) {
     EXPECT_EQ(0, countOf(mTv->output(), "startAutoScan"));
 }
 
+// On a terminal atctl rewrites one progress line while the scan runs.
+TEST_F(AgentScanTest, AtctlShowsTheScanProgressOnATerminal) {
+    if (system("command -v script >/dev/null") != 0) GTEST_SKIP() << "no script(1) to give atctl a terminal";
+    ASSERT_NO_FATAL_FAILURE(startServing(R"({"scan": {"stepMs": 200, "atvSteps": 10}})"));
+    const std::string atctl = atctlProgram() + " --console " + mAgent->consolePath() + " --pipe " +
+                              mRoot->path("/Customer/testpipe") + " --log " + mRoot->path("/Customer/autotest.log") +
+                              " 17 4 9";
+    std::string output;
+    EXPECT_EQ(0, runProgram("script -qfec '" + atctl + "' /dev/null", &output)) << output;
+    EXPECT_NE(std::string::npos, output.find("\r\033[K  ... ATV scan ")) << output;
+    EXPECT_NE(std::string::npos, output.find(" kHz, ")) << output;
+    EXPECT_NE(std::string::npos, output.find("PASS      17 4 9  (17 4 9, ")) << output;
+}
+
 TEST_F(AgentScanTest, ScanThatNeverEndsIsATimeOutForAtctl) {
     ASSERT_NO_FATAL_FAILURE(startServing(R"({"scan": {"stepMs": 100, "atvSteps": 3, "endless": true}})"));
     const std::string plan = mWorld->dir() + "/endless.plan";
