@@ -61,6 +61,18 @@ TEST(PlayerImplFacadeEvents, DeathWithoutAConnectionTellsNobody) {
     EXPECT_TRUE(listener->events().empty());
 }
 
+// An out-argument of plain memory that a request without a connection
+// must leave exactly as it was.
+template <typename R, typename F>
+void expectKept(F call) {
+    R value;
+    memset(&value, 0x5C, sizeof(value));
+    R before;
+    memcpy(&before, &value, sizeof(value));
+    call(value);
+    EXPECT_EQ(memcmp(&value, &before, sizeof(value)), 0) << "out-arguments keep their values";
+}
+
 // The defaults table: each request on a facade without a connection.
 struct DefaultCase {
     const char* operation;
@@ -142,6 +154,105 @@ const std::vector<DefaultCase>& defaultCases() {
         {"SetSameChannelSaveFlag", [](PlayerImpl& p) { EXPECT_FALSE(p.SetSameChannelSaveFlag(1)); }},
         {"setDtvRoute", [](PlayerImpl& p) { p.setDtvRoute(1); }},
         {"switchDtvRoute", [](PlayerImpl& p) { EXPECT_FALSE(p.switchDtvRoute(1)); }},
+        {"getAspectRatio", [](PlayerImpl& p) { expectKept<VideoArcInfo>([&](auto& r) { p.getAspectRatio(r); }); }},
+        {"getVideoInfo", [](PlayerImpl& p) { expectKept<VideoInfo>([&](auto& r) { p.getVideoInfo(r); }); }},
+        {"getCurrentMuxInfo", [](PlayerImpl& p) { expectKept<DvbMuxInfo>([&](auto& r) { p.getCurrentMuxInfo(r); }); }},
+        {"getMuxInfoByProgramNumber",
+         [](PlayerImpl& p) { expectKept<DvbMuxInfo>([&](auto& r) { p.getMuxInfoByProgramNumber(1, 1, r); }); }},
+        {"getNitFrequencyByDtvRegion",
+         [](PlayerImpl& p) {
+             expectKept<uint32_t[2]>([&](auto& f) { EXPECT_FALSE(p.getNitFrequencyByDtvRegion(1, f[0], f[1])); });
+         }},
+        {"getCurrentVChipBlockStatus",
+         [](PlayerImpl& p) {
+             bool locked = true;
+             EXPECT_FALSE(p.getCurrentVChipBlockStatus(&locked));
+             EXPECT_TRUE(locked) << "out-arguments keep their values";
+         }},
+        {"getDTVDemodVersion",
+         [](PlayerImpl& p) {
+             expectKept<Dtv_Demod_Version>([&](auto& r) { EXPECT_FALSE(p.getDTVDemodVersion(E_DEMOD_DVB_C, &r)); });
+         }},
+        {"GetDemodDVBTInfo",
+         [](PlayerImpl& p) {
+             expectKept<Dtv_Demod_DVBT_info>([&](auto& r) { EXPECT_FALSE(p.GetDemodDVBTInfo(&r)); });
+         }},
+        {"GetDemodDVBCInfo",
+         [](PlayerImpl& p) {
+             expectKept<Dtv_Demod_DVBC_info>([&](auto& r) { EXPECT_FALSE(p.GetDemodDVBCInfo(&r)); });
+         }},
+        {"getLogoData",
+         [](PlayerImpl& p) {
+             struct Logo {
+                 uint8_t data[IPlayerImpl::kLogoDataSize];
+                 uint32_t width;
+                 uint32_t height;
+             };
+             expectKept<Logo>([&](auto& l) { EXPECT_FALSE(p.getLogoData(l.data, l.width, l.height)); });
+         }},
+        {"getTransponderInfo",
+         [](PlayerImpl& p) {
+             expectKept<Dtv_DVBS_Transponder_Info>([&](auto& r) { EXPECT_FALSE(p.getTransponderInfo(1, 2, r)); });
+         }},
+        {"CH_ThirdApi_getTunerStatus",
+         [](PlayerImpl& p) {
+             struct Tuner {
+                 uint32_t level;
+                 uint32_t quality;
+                 uint8_t lock;
+             };
+             expectKept<Tuner>([&](auto& t) { p.CH_ThirdApi_getTunerStatus(&t.level, &t.quality, &t.lock); });
+         }},
+        {"getRfInfo",
+         [](PlayerImpl& p) {
+             RfInfo info{7, 8, true, String8("kept")};
+             p.getRfInfo(1, 2, info);
+             EXPECT_EQ(info.frequency, 8);
+             EXPECT_EQ(std::string(info.rfName.c_str()), "kept");
+         }},
+        {"getCurrentSignalInformation",
+         [](PlayerImpl& p) {
+             ProgramSignalInfo info{1, 2, 3, 4, 5, 6, String8("kept")};
+             p.getCurrentSignalInformation(info);
+             EXPECT_EQ(info.symbolRate, 6);
+             EXPECT_EQ(std::string(info.networkName.c_str()), "kept");
+         }},
+        {"getUserLocationInfo",
+         [](PlayerImpl& p) {
+             Dtv_DVBS_Location_Info info{String8("kept"), -120, 34};
+             EXPECT_FALSE(p.getUserLocationInfo(0, info));
+             EXPECT_EQ(info.longitude, -120);
+             EXPECT_EQ(std::string(info.locationName.c_str()), "kept");
+         }},
+        {"getLanguageCode and getMheg5PfgContent",
+         [](PlayerImpl& p) {
+             String8 language("kept"), content("kept");
+             p.getLanguageCode(language);
+             p.getMheg5PfgContent(content);
+             EXPECT_EQ(std::string(language.c_str()) + std::string(content.c_str()), "keptkept");
+         }},
+        {"the requests without a result",
+         [](PlayerImpl& p) {
+             p.initOfflineDetection();
+             p.setCcMode(1);
+             p.initAtvVif();
+             p.setChannelChangeFreezeMode(true);
+             p.StartAutoStandardDetection();
+             p.ForceVideoStandard(1);
+             p.switchAudioTrack(1);
+             p.setFavoriteRegion(1);
+             p.setParental(-1);
+             p.enableAutoClock();
+             p.disableAutoClock();
+             p.setTimeZone(1);
+             p.setDebugMode(true);
+             p.setChinaDvbcRegion(1);
+             p.setCurrentEventStatus(1, true);
+             p.setEasAudioDesired(true);
+             p.setAntennaType(1);
+             p.setCookiesEnabledAttribute();
+             p.SetUserModeInterchange(1);
+         }},
     };
     return table;
 }
@@ -151,6 +262,114 @@ TEST(PlayerImplFacadeDefaults, EveryRequestAnswersItsDefaultSilently) {
     for (const DefaultCase& c : defaultCases()) {
         testing::internal::CaptureStdout();
         c.check(*facade);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.operation << " prints nothing";
+    }
+}
+
+// Every other request with a result answers false or 0 without a connection.
+struct ZeroCase {
+    const char* operation;
+    std::function<int64_t(PlayerImpl&)> call;
+};
+
+int32_t gpio[IPlayerImpl::kHdmiGpioCount] = {1, 2, 3, 4};
+DTV_CaptionSettingOption_Type options = {};
+Dtv_DVBS_Satellite_Info satellite{};
+Dtv_DVBS_Transponder_Info transponder{};
+
+const std::vector<ZeroCase>& zeroCases() {
+    static const std::vector<ZeroCase> table = {
+        {"startPcModeAtuoTune", [](PlayerImpl& p) -> int64_t { return p.startPcModeAtuoTune(); }},
+        {"closeTeletext", [](PlayerImpl& p) -> int64_t { return p.closeTeletext(); }},
+        {"stopCc", [](PlayerImpl& p) -> int64_t { return p.stopCc(); }},
+        {"doesCcExist", [](PlayerImpl& p) -> int64_t { return p.doesCcExist(); }},
+        {"isHdmiMode", [](PlayerImpl& p) -> int64_t { return p.isHdmiMode(); }},
+        {"hasTeletextSignal", [](PlayerImpl& p) -> int64_t { return p.hasTeletextSignal(); }},
+        {"hasTeletextClockSignal", [](PlayerImpl& p) -> int64_t { return p.hasTeletextClockSignal(); }},
+        {"isTeletextDisplayed", [](PlayerImpl& p) -> int64_t { return p.isTeletextDisplayed(); }},
+        {"isTeletextSubtitleChannel", [](PlayerImpl& p) -> int64_t { return p.isTeletextSubtitleChannel(); }},
+        {"openTeletext", [](PlayerImpl& p) -> int64_t { return p.openTeletext(1); }},
+        {"sendTeletextCommand", [](PlayerImpl& p) -> int64_t { return p.sendTeletextCommand(1); }},
+        {"openPAT", [](PlayerImpl& p) -> int64_t { return p.openPAT(1); }},
+        {"setHPosition", [](PlayerImpl& p) -> int64_t { return p.setHPosition(1); }},
+        {"setPhase", [](PlayerImpl& p) -> int64_t { return p.setPhase(1); }},
+        {"setSize", [](PlayerImpl& p) -> int64_t { return p.setSize(1); }},
+        {"setVPosition", [](PlayerImpl& p) -> int64_t { return p.setVPosition(1); }},
+        {"startCc", [](PlayerImpl& p) -> int64_t { return p.startCc(); }},
+        {"setMirror", [](PlayerImpl& p) -> int64_t { return p.setMirror(true); }},
+        {"disableAutoScartOut", [](PlayerImpl& p) -> int64_t { return p.disableAutoScartOut(); }},
+        {"enableAutoScartOut", [](PlayerImpl& p) -> int64_t { return p.enableAutoScartOut(); }},
+        {"sendMheg5Command", [](PlayerImpl& p) -> int64_t { return p.sendMheg5Command(1); }},
+        {"sendMheg5IcsCommand", [](PlayerImpl& p) -> int64_t { return p.sendMheg5IcsCommand(1, 1); }},
+        {"isMheg5Running", [](PlayerImpl& p) -> int64_t { return p.isMheg5Running(); }},
+        {"detectInputSource", [](PlayerImpl& p) -> int64_t { return p.detectInputSource(1); }},
+        {"setHDMIGPIO", [](PlayerImpl& p) -> int64_t { return p.setHDMIGPIO(gpio); }},
+        {"getAirChannelType", [](PlayerImpl& p) -> int64_t { return p.getAirChannelType(); }},
+        {"exitPreviewCC", [](PlayerImpl& p) -> int64_t { return p.exitPreviewCC(); }},
+        {"createPreviewCCWindow", [](PlayerImpl& p) -> int64_t { return p.createPreviewCCWindow(); }},
+        {"drawPreviewCC", [](PlayerImpl& p) -> int64_t { return p.drawPreviewCC(&options); }},
+        {"disableAft", [](PlayerImpl& p) -> int64_t { return p.disableAft(); }},
+        {"enableAft", [](PlayerImpl& p) -> int64_t { return p.enableAft(); }},
+        {"isAftEnabled", [](PlayerImpl& p) -> int64_t { return p.isAftEnabled(); }},
+        {"saveAtvProgram", [](PlayerImpl& p) -> int64_t { return p.saveAtvProgram(1); }},
+        {"playCurrentProgram", [](PlayerImpl& p) -> int64_t { return p.playCurrentProgram(); }},
+        {"setManualTuneByFreq", [](PlayerImpl& p) -> int64_t { return p.setManualTuneByFreq(1); }},
+        {"setManualTuneByRf", [](PlayerImpl& p) -> int64_t { return p.setManualTuneByRf(1); }},
+        {"changeManualScanRF", [](PlayerImpl& p) -> int64_t { return p.changeManualScanRF(1); }},
+        {"setAudioMode", [](PlayerImpl& p) -> int64_t { return p.setAudioMode(1); }},
+        {"unlockChannel", [](PlayerImpl& p) -> int64_t { return p.unlockChannel(); }},
+        {"setCountry", [](PlayerImpl& p) -> int64_t { return p.setCountry(1); }},
+        {"autostartApplication", [](PlayerImpl& p) -> int64_t { return p.autostartApplication(); }},
+        {"startApplication", [](PlayerImpl& p) -> int64_t { return p.startApplication(1, 1); }},
+        {"stopApplication", [](PlayerImpl& p) -> int64_t { return p.stopApplication(); }},
+        {"enableGinga", [](PlayerImpl& p) -> int64_t { return p.enableGinga(); }},
+        {"disableGigna", [](PlayerImpl& p) -> int64_t { return p.disableGigna(); }},
+        {"isGingaEnabled", [](PlayerImpl& p) -> int64_t { return p.isGingaEnabled(); }},
+        {"isGingaRunning", [](PlayerImpl& p) -> int64_t { return p.isGingaRunning(); }},
+        {"processKey", [](PlayerImpl& p) -> int64_t { return p.processKey(1, true); }},
+        {"setVChipGuideline", [](PlayerImpl& p) -> int64_t { return p.setVChipGuideline(1, 1, 1, 1); }},
+        {"getEasProgressSatus", [](PlayerImpl& p) -> int64_t { return p.getEasProgressSatus(); }},
+        {"enterPassToUnlockUnratedByUser",
+         [](PlayerImpl& p) -> int64_t { return p.enterPassToUnlockUnratedByUser(true); }},
+        {"enterPassToUnlockByUser", [](PlayerImpl& p) -> int64_t { return p.enterPassToUnlockByUser(true); }},
+        {"setAudioMute", [](PlayerImpl& p) -> int64_t { return p.setAudioMute(1, 1); }},
+        {"setAutoSync", [](PlayerImpl& p) -> int64_t { return p.setAutoSync(true); }},
+        {"getCurrentSatelliteNumber", [](PlayerImpl& p) -> int64_t { return p.getCurrentSatelliteNumber(); }},
+        {"setCurrentSatelliteNumber", [](PlayerImpl& p) -> int64_t { return p.setCurrentSatelliteNumber(1); }},
+        {"getTransponderCount", [](PlayerImpl& p) -> int64_t { return p.getTransponderCount(1); }},
+        {"getCurrentTransponderNumber", [](PlayerImpl& p) -> int64_t { return p.getCurrentTransponderNumber(); }},
+        {"setCurrentTransponderNumber", [](PlayerImpl& p) -> int64_t { return p.setCurrentTransponderNumber(1); }},
+        {"updateSatelliteInfo", [](PlayerImpl& p) -> int64_t { return p.updateSatelliteInfo(1, satellite); }},
+        {"updateTransponderInfo", [](PlayerImpl& p) -> int64_t { return p.updateTransponderInfo(1, 1, transponder); }},
+        {"addSatelliteInfo", [](PlayerImpl& p) -> int64_t { return p.addSatelliteInfo(satellite); }},
+        {"addTransponderInfo", [](PlayerImpl& p) -> int64_t { return p.addTransponderInfo(1, transponder); }},
+        {"deleteSatelliteInfo", [](PlayerImpl& p) -> int64_t { return p.deleteSatelliteInfo(1); }},
+        {"deleteTransponderInfo", [](PlayerImpl& p) -> int64_t { return p.deleteTransponderInfo(1, 1); }},
+        {"verifySlotFrequency", [](PlayerImpl& p) -> int64_t { return p.verifySlotFrequency(); }},
+        {"setDishLNBPowerMode", [](PlayerImpl& p) -> int64_t { return p.setDishLNBPowerMode(1); }},
+        {"setDish22KMode", [](PlayerImpl& p) -> int64_t { return p.setDish22KMode(1); }},
+        {"setDishToneburstMode", [](PlayerImpl& p) -> int64_t { return p.setDishToneburstMode(1); }},
+        {"setDiSEqCSwitchPort", [](PlayerImpl& p) -> int64_t { return p.setDiSEqCSwitchPort(1, 1); }},
+        {"sendDiSEqCMotorCommand", [](PlayerImpl& p) -> int64_t { return p.sendDiSEqCMotorCommand(1); }},
+        {"getUserLocationCount", [](PlayerImpl& p) -> int64_t { return p.getUserLocationCount(); }},
+        {"isHbbTVEnabled", [](PlayerImpl& p) -> int64_t { return p.isHbbTVEnabled(); }},
+        {"isAnyHbbTVApplicationRunning", [](PlayerImpl& p) -> int64_t { return p.isAnyHbbTVApplicationRunning(); }},
+        {"hbbtvKeyHandler", [](PlayerImpl& p) -> int64_t { return p.hbbtvKeyHandler(1); }},
+        {"getHdmiColorSpace", [](PlayerImpl& p) -> int64_t { return p.getHdmiColorSpace(); }},
+        {"CH_ThirdApi_prepare", [](PlayerImpl& p) -> int64_t { return p.CH_ThirdApi_prepare(); }},
+        {"CH_ThirdApi_release", [](PlayerImpl& p) -> int64_t { return p.CH_ThirdApi_release(); }},
+        {"CH_ThirdApi_stop", [](PlayerImpl& p) -> int64_t { return p.CH_ThirdApi_stop(); }},
+        {"CH_ThirdApi_isPlaying", [](PlayerImpl& p) -> int64_t { return p.CH_ThirdApi_isPlaying(); }},
+        {"CH_ThirdApi_getPlayerStatus", [](PlayerImpl& p) -> int64_t { return p.CH_ThirdApi_getPlayerStatus(); }},
+    };
+    return table;
+}
+
+TEST(PlayerImplFacadeDefaults, EveryOtherResultIsFalseOrZero) {
+    const sp<PlayerImpl> facade = new PlayerImpl();
+    for (const ZeroCase& c : zeroCases()) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(c.call(*facade), 0) << c.operation;
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.operation << " prints nothing";
     }
 }
