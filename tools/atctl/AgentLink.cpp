@@ -159,12 +159,14 @@ CommandResult AgentLink::run(const std::string& command, int timeoutSeconds, con
             break;
         }
         if (fds[0].revents & POLLIN) drain(m_inotify);
-        if ((fds[1].revents & POLLERR) && !findResult(command, &result)) {
-            result.outcome = Outcome::AgentGone;
-            result.text = "the agent stopped reading the pipe";
+        if (fds[1].revents & POLLERR) {
+            // The result may have been written just before the agent went.
+            if (!findResult(command, &result)) {
+                result.outcome = Outcome::AgentGone;
+                result.text = "the agent stopped reading the pipe";
+            }
             break;
         }
-        if (fds[1].revents & POLLERR) break;
     }
     result.seconds = double(nowMs() - startMs) / 1000.0;
     return result;
