@@ -82,5 +82,20 @@ TEST_F(AgentStartTest, StalePipeIsReplacedAndTheBannerComesFirst) {
     EXPECT_NE(std::string::npos, console.find("get command 17 8\n\n"));
 }
 
+// Without its folder the pipe cannot be made, changed or opened: each step
+// says so and the agent ends with status 0.
+TEST_F(AgentStartTest, PipeThatCannotBeMadeEndsTheAgent) {
+    ASSERT_NO_FATAL_FAILURE(startTv("{}"));
+    mRoot = std::make_unique<AgentRoot>(mWorld->dir(), kTestCmdline);
+    std::filesystem::remove_all(mRoot->path("/Customer"));
+    mAgent = std::make_unique<AgentProcess>(*mRoot);
+    EXPECT_EQ(0, mAgent->waitExit(30000));
+    const std::string console = mAgent->console();
+    EXPECT_NE(std::string::npos, console.find("failed to make autotest fifo \nfailed to chmode! \n")) << console;
+    EXPECT_NE(std::string::npos, console.find("Uart Auto Test Start\n######auto test loop start##########\n"
+                                              "pipe file open failed! \nAUTO TEST READ FAIL.........Break\n"))
+        << console;
+}
+
 }  // namespace
 }  // namespace koral::test
