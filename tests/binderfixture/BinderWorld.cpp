@@ -37,15 +37,17 @@ void stop(pid_t pid) {
 
 }  // namespace
 
-BinderWorld::BinderWorld() {
+BinderWorld::BinderWorld(Start what) {
     char tmpl[] = "/tmp/binderworld-XXXXXX";
     if (mkdtemp(tmpl) == nullptr) throw std::runtime_error("mkdtemp failed");
     mDir = tmpl;
     mSocket = mDir + "/binder";
     setenv("BINDER_SOCKET", mSocket.c_str(), 1);
     mDriver = startAndWait(BINDERD_PATH, "--socket");
-    mServiceManager = startAndWait(SERVICEMANAGER_PATH, "");
+    if (what == Start::DriverAndRegistry) startServiceManager();
 }
+
+void BinderWorld::startServiceManager() { mServiceManager = startAndWait(SERVICEMANAGER_PATH, ""); }
 
 BinderWorld::~BinderWorld() {
     stop(mServiceManager);

@@ -12,9 +12,14 @@ namespace koral::test {
 
 class BinderWorld {
 public:
+    enum class Start {
+        DriverAndRegistry,
+        DriverOnly,  // servicemanager comes later, from startServiceManager()
+    };
+
     // Starts binderd and servicemanager and points BINDER_SOCKET of this
     // process (and so of the children it forks) at them.
-    BinderWorld();
+    explicit BinderWorld(Start what = Start::DriverAndRegistry);
     ~BinderWorld();
     BinderWorld(const BinderWorld&) = delete;
     BinderWorld& operator=(const BinderWorld&) = delete;
@@ -23,6 +28,9 @@ public:
     const std::string& socketPath() const { return mSocket; }
     pid_t driverPid() const { return mDriver; }
     pid_t serviceManagerPid() const { return mServiceManager; }
+
+    // In a world started DriverOnly: starts servicemanager and returns once it serves.
+    void startServiceManager();
 
 private:
     pid_t startAndWait(const std::string& program, const std::string& extraArg);

@@ -59,9 +59,12 @@ bool IPCThreadState::connect() {
     if (mFd < 0) return false;
     trackDriverFd(mFd);
     mIn.resize(ipc::kMaxMessage);
-    ipc::Message msg;
-    if (send(ipc::HELLO_THREAD, 0, ipc::kProtocolVersion, 0, 0, 0, nullptr) != NO_ERROR ||
-        receive(&msg) != NO_ERROR || msg.hdr.type != ipc::ACK) {
+    ipc::MsgHeader hello{};
+    hello.type = ipc::HELLO_THREAD;
+    hello.target = ipc::kProtocolVersion;
+    ipc::MsgHeader ack{};
+    if (const int err = ipc::greet(mFd, hello, &ack); err != 0) {
+        __android_log_print(ANDROID_LOG_ERROR, kTag, "binder driver did not take a thread: %s", strerror(err));
         closeDriverFd(mFd);
         mFd = -1;
         return false;
