@@ -29,21 +29,24 @@ public:
         if (mFd >= 0) close(mFd);
     }
     void sendBytes(const void* data, size_t len) { ASSERT_GE(::send(mFd, data, len, MSG_NOSIGNAL), 0); }
-    void sendHeader(uint32_t type, uint64_t target, uint32_t flags = 0, uint32_t code = 0) {
+    void sendHeader(uint32_t type, uint64_t target, uint32_t flags = 0, uint32_t code = 0, uint64_t id = 0) {
         ipc::MsgHeader h{};
         h.type = type;
         h.target = target;
         h.flags = flags;
         h.code = code;
+        h.id = id;
         ASSERT_EQ(0, ipc::sendMessage(mFd, h, nullptr, nullptr));
     }
-    // The type of the next message from the driver, or 0 when it closed the connection.
-    uint32_t next() {
+    // The next message's header from the driver; type 0 when it closed the connection.
+    ipc::MsgHeader nextHeader() {
         std::vector<uint8_t> buf(ipc::kMaxMessage);
         const ssize_t n = ipc::receiveMessage(mFd, buf.data(), buf.size());
         ipc::Message m;
-        return n > 0 && ipc::parseMessage(buf.data(), size_t(n), &m) ? m.hdr.type : 0;
+        if (n > 0 && ipc::parseMessage(buf.data(), size_t(n), &m)) return m.hdr;
+        return ipc::MsgHeader{};
     }
+    uint32_t next() { return nextHeader().type; }
     int fd() const { return mFd; }
 
 private:
@@ -54,12 +57,15 @@ private:
 struct RawProcess {
     explicit RawProcess(const std::string& path) : control(path), thread(path) {
         control.sendHeader(ipc::HELLO_PROCESS, ipc::kProtocolVersion);
-        EXPECT_EQ(uint32_t(ipc::ACK), control.next());
-        thread.sendHeader(ipc::HELLO_THREAD, ipc::kProtocolVersion);
+        const ipc::MsgHeader ack = control.nextHeader();
+        EXPECT_EQ(uint32_t(ipc::ACK), ack.type);
+        token = ack.id;
+        thread.sendHeader(ipc::HELLO_THREAD, ipc::kProtocolVersion, 0, 0, token);
         EXPECT_EQ(uint32_t(ipc::ACK), thread.next());
     }
     RawPeer control;
     RawPeer thread;
+    uint64_t token = 0;
 };
 
 class DriverFaultTest : public ::testing::Test {
@@ -147,6 +153,35 @@ TEST_F(DriverFaultTest, CallerThatLeavesMidCallDoesNotDisturbTheService) {
         // A call to the registry, left before its reply comes.
         raw.thread.sendHeader(ipc::TRANSACTION, 0, 0, IServiceManager::LIST_SERVICES_TRANSACTION);
     }
+    expectSystemWorks();
+}
+
+// A socket opened before its process greeted (one a child may inherit when the
+// process dies, under a pid a service may get next) joins no process without
+// the token the driver gave that process.
+TEST_F(DriverFaultTest, ThreadConnectionWithoutItsProcesssTokenIsRefused) {
+    RawPeer early(world->socketPath());
+    RawProcess raw(world->socketPath());
+    const struct {
+        const char* name;
+        uint64_t token;
+    } cases[] = {{"no token", 0}, {"a guessed token", raw.token ^ 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawPeer thread(world->socketPath());
+        thread.sendHeader(ipc::HELLO_THREAD, ipc::kProtocolVersion, 0, 0, c.token);
+        EXPECT_EQ(0u, thread.next()) << "the driver must close it";
+    }
+    early.sendHeader(ipc::HELLO_THREAD, ipc::kProtocolVersion);
+    EXPECT_EQ(0u, early.next());
+
+    // A forked child knows the token but is another process.
+    const int rc = waitChild(forkChild([&] {
+        RawPeer thread(world->socketPath());
+        thread.sendHeader(ipc::HELLO_THREAD, ipc::kProtocolVersion, 0, 0, raw.token);
+        return thread.next() == 0 ? 0 : 1;
+    }));
+    EXPECT_EQ(0, rc);
     expectSystemWorks();
 }
 

@@ -57,7 +57,7 @@ void Driver::nodeDied(Node* node) {
     }
     if (node == mContext) {
         mContext = nullptr;
-        for (auto& [pid, proc] : mProcesses) {
+        for (auto& [token, proc] : mProcesses) {
             if (proc->contextDeath) {
                 proc->contextDeath = false;
                 queueWork(proc.get(), Work{Work::DEAD_BINDER, nullptr, 0});
@@ -102,7 +102,7 @@ void Driver::processGone(Process* p) {
         auto it = mNodes.find(id);
         if (it != mNodes.end()) maybeFreeNode(it->second.get());
     }
-    mProcesses.erase(p->pid);
+    mProcesses.erase(p->token);
 }
 
 void Driver::onDisconnect(int conn) {

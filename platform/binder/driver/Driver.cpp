@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/random.h>
 
 #include <utils/Errors.h>
 
@@ -15,6 +16,13 @@ namespace {
 constexpr size_t kMaxThreadsCap = 256;
 
 }  // namespace
+
+uint64_t randomToken() {
+    uint64_t token = 0;
+    while (getrandom(&token, sizeof token, 0) != sizeof token) {
+    }
+    return token;
+}
 
 Driver::~Driver() = default;
 
@@ -55,17 +63,23 @@ void Driver::onMessage(int conn, const uint8_t* buf, size_t len, bool truncated)
 void Driver::onHello(int conn, Conn& c, const Message& m) {
     if (m.hdr.target != kProtocolVersion) return protocolError(conn, "unknown protocol version");
     if (m.hdr.type == HELLO_PROCESS) {
-        if (mProcesses.count(c.pid)) return protocolError(conn, "process already known");
         auto p = std::make_unique<Process>();
+        do {
+            p->token = mTokens();
+        } while (p->token == 0 || mProcesses.count(p->token));
         p->pid = c.pid;
         p->uid = c.uid;
         c.proc = p.get();
-        mProcesses[c.pid] = std::move(p);
-        return sendHeader(conn, ACK);
+        const uint64_t token = p->token;
+        mProcesses[token] = std::move(p);
+        return sendHeader(conn, ACK, 0, 0, token);
     }
     if (m.hdr.type == HELLO_THREAD) {
-        auto pit = mProcesses.find(c.pid);
-        if (pit == mProcesses.end()) return protocolError(conn, "thread of an unknown process");
+        // The token names the process; the pid only confirms it, as a pid can be reused.
+        auto pit = mProcesses.find(m.hdr.id);
+        if (pit == mProcesses.end() || pit->second->pid != c.pid) {
+            return protocolError(conn, "thread of an unknown process");
+        }
         auto t = std::make_unique<Thread>();
         t->conn = conn;
         t->proc = pit->second.get();

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -69,6 +70,7 @@ struct Thread {
 };
 
 struct Process {
+    uint64_t token = 0;  // what its threads greet with: not inherited, not guessed
     pid_t pid = 0;
     uid_t uid = 0;
     std::map<int, Thread*> threads;
@@ -98,9 +100,14 @@ struct Txn {
     bool oneway() const { return (flags & android::ipc::FLAG_ONEWAY) != 0; }
 };
 
+// Hands out the tokens that join a thread's connection to its process.
+using TokenSource = std::function<uint64_t()>;
+uint64_t randomToken();
+
 class Driver {
 public:
-    explicit Driver(Transport& transport) : mTransport(transport) {}
+    explicit Driver(Transport& transport, TokenSource tokens = randomToken)
+        : mTransport(transport), mTokens(std::move(tokens)) {}
     ~Driver();
 
     void onConnect(int conn, pid_t pid, uid_t uid);
@@ -160,8 +167,9 @@ private:
     void failPending(Txn* txn);
 
     Transport& mTransport;
+    TokenSource mTokens;
     std::map<int, Conn> mConns;
-    std::map<pid_t, std::unique_ptr<Process>> mProcesses;
+    std::map<uint64_t, std::unique_ptr<Process>> mProcesses;  // by token
     std::map<int, std::unique_ptr<Thread>> mThreads;
     std::map<uint64_t, std::unique_ptr<Node>> mNodes;
     std::map<uint64_t, std::unique_ptr<Txn>> mTxns;

@@ -54,7 +54,8 @@ void IPCThreadState::flushCommands() {}
 bool IPCThreadState::connect() {
     if (mFd >= 0) return true;
     // The driver learns of this process first, then of the thread.
-    if (!mProcess->ensureConnected()) return false;
+    const uint64_t token = mProcess->token();
+    if (token == 0) return false;
     mFd = ipc::connectToDriver(mProcess->socketPath());
     if (mFd < 0) return false;
     trackDriverFd(mFd);
@@ -62,6 +63,7 @@ bool IPCThreadState::connect() {
     ipc::MsgHeader hello{};
     hello.type = ipc::HELLO_THREAD;
     hello.target = ipc::kProtocolVersion;
+    hello.id = token;
     ipc::MsgHeader ack{};
     if (const int err = ipc::greet(mFd, hello, &ack); err != 0) {
         __android_log_print(ANDROID_LOG_ERROR, kTag, "binder driver did not take a thread: %s", strerror(err));

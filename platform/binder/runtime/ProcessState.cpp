@@ -41,6 +41,7 @@ ProcessState::ProcessState()
     : mPid(currentPid()),
       mSocketPath(ipc::defaultSocketPath()),
       mControlFd(-1),
+      mToken(0),
       mThreadPoolStarted(false),
       mThreadPoolSeq(1) {
     std::lock_guard<std::mutex> lock(mControlLock);
@@ -70,6 +71,7 @@ bool ProcessState::connectControlLocked() {
         errno = err;
         return false;
     }
+    mToken = ack.id;
     return true;
 }
 
@@ -98,6 +100,11 @@ status_t ProcessState::sendControl(uint32_t type, uint64_t arg) {
 bool ProcessState::ensureConnected() {
     std::lock_guard<std::mutex> lock(mControlLock);
     return connectControlLocked();
+}
+
+uint64_t ProcessState::token() {
+    std::lock_guard<std::mutex> lock(mControlLock);
+    return connectControlLocked() ? mToken : 0;
 }
 
 // As libbinder does, the context manager is pinged first and there is none

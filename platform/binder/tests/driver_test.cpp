@@ -70,7 +70,7 @@ protected:
         driver.onConnect(pid * 10, pid, 1000);
         send(pid * 10, HELLO_PROCESS, kProtocolVersion);
         driver.onConnect(pid * 10 + 1, pid, 1000);
-        send(pid * 10 + 1, HELLO_THREAD, kProtocolVersion);
+        send(pid * 10 + 1, HELLO_THREAD, kProtocolVersion, 0, {}, {}, last(pid * 10).hdr.id);
         if (looper) send(pid * 10 + 1, ENTER_LOOPER, 0, LOOPER_MAIN);
     }
     void send(int conn, uint32_t type, uint64_t target, uint32_t flags = 0, const std::vector<uint8_t>& data = {},
@@ -144,6 +144,38 @@ TEST_F(DriverTest, ProtocolErrorsCloseTheConnection) {
         driver.onDisconnect(conn);
     }
     EXPECT_EQ(0u, driver.processCount());
+}
+
+// A thread joins the process whose token it greets with, and only from that
+// process's pid: a connection left by a dead process joins nothing.
+TEST_F(DriverTest, ThreadJoinsOnlyWithItsProcesssTokenAndPid) {
+    process(2);
+    const uint64_t token = last(20).hdr.id;
+    ASSERT_NE(0u, token);
+    const struct {
+        const char* name;
+        pid_t pid;
+        uint64_t token;
+        bool joins;
+    } cases[] = {
+        {"its token", 2, token, true},
+        {"no token", 2, 0, false},
+        {"another token", 2, token + 1, false},
+        {"its token from another pid", 3, token, false},
+    };
+    int conn = 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn++;
+        driver.onConnect(conn, c.pid, 1000);
+        send(conn, HELLO_THREAD, kProtocolVersion, 0, {}, {}, c.token);
+        EXPECT_EQ(!c.joins, transport.closed.count(conn) == 1);
+        EXPECT_EQ(c.joins, last(conn).hdr.type == ACK);
+        driver.onDisconnect(conn);
+    }
+    // Each process gets a token of its own.
+    process(4);
+    EXPECT_NE(token, last(40).hdr.id);
 }
 
 TEST_F(DriverTest, UnknownHandleAndOversizedCallAreRefusedWithAnErrorReply) {
