@@ -13,6 +13,7 @@
 
 #include "BinderWorld.h"
 #include "Protocol.h"
+#include "RawPeer.h"
 #include "Socket.h"
 #include "TestService.h"
 
@@ -20,53 +21,6 @@ using namespace android;
 using namespace koral::test;
 
 namespace {
-
-// A peer that speaks the driver's protocol by hand, or fails to.
-class RawPeer {
-public:
-    explicit RawPeer(const std::string& path) : mFd(ipc::connectToDriver(path)) {}
-    ~RawPeer() {
-        if (mFd >= 0) close(mFd);
-    }
-    void sendBytes(const void* data, size_t len) { ASSERT_GE(::send(mFd, data, len, MSG_NOSIGNAL), 0); }
-    void sendHeader(uint32_t type, uint64_t target, uint32_t flags = 0, uint32_t code = 0, uint64_t id = 0) {
-        ipc::MsgHeader h{};
-        h.type = type;
-        h.target = target;
-        h.flags = flags;
-        h.code = code;
-        h.id = id;
-        ASSERT_EQ(0, ipc::sendMessage(mFd, h, nullptr, nullptr));
-    }
-    // The next message's header from the driver; type 0 when it closed the connection.
-    ipc::MsgHeader nextHeader() {
-        std::vector<uint8_t> buf(ipc::kMaxMessage);
-        const ssize_t n = ipc::receiveMessage(mFd, buf.data(), buf.size());
-        ipc::Message m;
-        if (n > 0 && ipc::parseMessage(buf.data(), size_t(n), &m)) return m.hdr;
-        return ipc::MsgHeader{};
-    }
-    uint32_t next() { return nextHeader().type; }
-    int fd() const { return mFd; }
-
-private:
-    int mFd;
-};
-
-// A process that greets the driver by hand: its control connection and one thread's.
-struct RawProcess {
-    explicit RawProcess(const std::string& path) : control(path), thread(path) {
-        control.sendHeader(ipc::HELLO_PROCESS, ipc::kProtocolVersion);
-        const ipc::MsgHeader ack = control.nextHeader();
-        EXPECT_EQ(uint32_t(ipc::ACK), ack.type);
-        token = ack.id;
-        thread.sendHeader(ipc::HELLO_THREAD, ipc::kProtocolVersion, 0, 0, token);
-        EXPECT_EQ(uint32_t(ipc::ACK), thread.next());
-    }
-    RawPeer control;
-    RawPeer thread;
-    uint64_t token = 0;
-};
 
 class DriverFaultTest : public ::testing::Test {
 protected:

@@ -5,8 +5,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +29,23 @@ void removeTree(const std::string& dir) {
     if (ec) fprintf(stderr, "BinderWorld: could not remove %s: %s\n", dir.c_str(), ec.message().c_str());
 }
 
+constexpr int kStartTimeoutMs = 20000;
+
+// One byte from `fd`: 1, or 0 at its end, or -1 after `timeoutMs` or on an error.
+int readByte(int fd, int timeoutMs, char* out = nullptr) {
+    pollfd p{fd, POLLIN, 0};
+    for (;;) {
+        const int n = poll(&p, 1, timeoutMs);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return -1;
+        char c;
+        const ssize_t r = read(fd, &c, 1);
+        if (r < 0 && errno == EINTR) continue;
+        if (r == 1 && out != nullptr) *out = c;
+        return r < 0 ? -1 : int(r);
+    }
+}
+
 void stop(pid_t pid) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
@@ -43,11 +62,31 @@ BinderWorld::BinderWorld(Start what) {
     mDir = tmpl;
     mSocket = mDir + "/binder";
     setenv("BINDER_SOCKET", mSocket.c_str(), 1);
-    mDriver = startAndWait(BINDERD_PATH, "--socket");
-    if (what == Start::DriverAndRegistry) startServiceManager();
+    std::vector<std::string> driver = {BINDERD_PATH, "--socket", mSocket};
+    if (what == Start::DriverAndRegistry) driver.insert(driver.end(), {"--context-manager", SERVICEMANAGER_PATH});
+    mDriver = startAndWait(driver);
 }
 
-void BinderWorld::startServiceManager() { mServiceManager = startAndWait(SERVICEMANAGER_PATH, ""); }
+void BinderWorld::startServiceManager() { mServiceManager = startAndWait({SERVICEMANAGER_PATH}); }
+
+// binderd's child that runs servicemanager, found by its parent and name.
+pid_t BinderWorld::serviceManagerPid() const {
+    if (mServiceManager > 0) return mServiceManager;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        FILE* f = fopen((entry.path() / "stat").c_str(), "r");
+        if (f == nullptr) continue;
+        char comm[64] = "";
+        char state = 0;
+        int ppid = 0;
+        const int n = fscanf(f, "%*d (%63[^)]) %c %d", comm, &state, &ppid);
+        fclose(f);
+        if (n == 3 && ppid == mDriver && state != 'Z' && strcmp(comm, "servicemanager") == 0) return std::stoi(name);
+    }
+    return -1;
+}
 
 BinderWorld::~BinderWorld() {
     stop(mServiceManager);
@@ -55,27 +94,33 @@ BinderWorld::~BinderWorld() {
     removeTree(mDir);
 }
 
-// Starts a daemon and waits until it says it is serving.
-pid_t BinderWorld::startAndWait(const std::string& program, const std::string& extraArg) {
+// Starts a daemon and waits until it says it is serving. It gets no other
+// descriptor of ours, and ends when this thread does (so when a killed
+// test process does), not orphaned.
+pid_t BinderWorld::startAndWait(const std::vector<std::string>& argv) {
     int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
-        close(fds[0]);
-        const std::string ready = std::to_string(fds[1]);
-        if (extraArg.empty()) {
-            execl(program.c_str(), program.c_str(), "--ready-fd", ready.c_str(), (char*)nullptr);
-        } else {
-            execl(program.c_str(), program.c_str(), extraArg.c_str(), mSocket.c_str(), "--ready-fd", ready.c_str(),
-                  (char*)nullptr);
-        }
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(1);
+        const int readyFd = dup(fds[1]);  // without close-on-exec
+        std::vector<std::string> args = argv;
+        args.insert(args.end(), {"--ready-fd", std::to_string(readyFd)});
+        std::vector<char*> cargs;
+        for (std::string& a : args) cargs.push_back(a.data());
+        cargs.push_back(nullptr);
+        execv(cargs[0], cargs.data());
         _exit(127);
     }
     close(fds[1]);
-    char buf[8];
-    const ssize_t n = read(fds[0], buf, sizeof buf);
+    const bool ready = pid > 0 && readByte(fds[0], kStartTimeoutMs) > 0;
     close(fds[0]);
-    if (pid < 0 || n <= 0) throw std::runtime_error("could not start " + program);
+    if (!ready) {
+        stop(pid);
+        throw std::runtime_error("could not start " + argv[0]);
+    }
     return pid;
 }
 

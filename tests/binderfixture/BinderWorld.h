@@ -7,18 +7,20 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace koral::test {
 
 class BinderWorld {
 public:
     enum class Start {
-        DriverAndRegistry,
-        DriverOnly,  // servicemanager comes later, from startServiceManager()
+        DriverAndRegistry,  // binderd runs servicemanager, the only context manager, and restarts it
+        DriverOnly,         // servicemanager comes later, from startServiceManager(); anyone may claim
     };
 
     // Starts binderd and servicemanager and points BINDER_SOCKET of this
-    // process (and so of the children it forks) at them.
+    // process (and so of the children it forks) at them. Both end with this
+    // process too, however it ends.
     explicit BinderWorld(Start what = Start::DriverAndRegistry);
     ~BinderWorld();
     BinderWorld(const BinderWorld&) = delete;
@@ -27,13 +29,14 @@ public:
     const std::string& dir() const { return mDir; }
     const std::string& socketPath() const { return mSocket; }
     pid_t driverPid() const { return mDriver; }
-    pid_t serviceManagerPid() const { return mServiceManager; }
+    // The servicemanager serving now (binderd's child, when it runs it), or -1.
+    pid_t serviceManagerPid() const;
 
     // In a world started DriverOnly: starts servicemanager and returns once it serves.
     void startServiceManager();
 
 private:
-    pid_t startAndWait(const std::string& program, const std::string& extraArg);
+    pid_t startAndWait(const std::vector<std::string>& argv);
 
     std::string mDir;
     std::string mSocket;

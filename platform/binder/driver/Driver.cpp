@@ -159,8 +159,18 @@ void Driver::requestDeath(Process* p, uint32_t handle, bool on) {
     if (on) queueWork(p, Work{Work::DEAD_BINDER, nullptr, handle});
 }
 
+void Driver::allowContextManager(pid_t pid, int firstConn) {
+    mContextRestricted = true;
+    mContextPid = pid;
+    mContextFirstConn = firstConn;
+}
+
 void Driver::setContextManager(Process* p, int conn, uint64_t ptr) {
-    if (mContext != nullptr || ptr == 0) return sendHeader(conn, ACK, android::PERMISSION_DENIED);
+    const bool allowed = !mContextRestricted || (mContextPid != 0 && p->pid == mContextPid && conn >= mContextFirstConn);
+    if (!allowed || mContext != nullptr || ptr == 0) {
+        fprintf(stderr, "binderd: pid %d may not be the context manager\n", p->pid);
+        return sendHeader(conn, ACK, android::PERMISSION_DENIED);
+    }
     Node* node = nodeFor(p, ptr, nullptr);
     node->context = true;
     mContext = node;

@@ -115,6 +115,11 @@ public:
     void onMessage(int conn, const uint8_t* buf, size_t len, bool truncated);
     void onDisconnect(int conn);
 
+    // From now on only the process `pid`, greeting on connection `firstConn`
+    // or a later one, may become the context manager; pid 0 admits no one.
+    // Until the first call anyone may.
+    void allowContextManager(pid_t pid, int firstConn);
+
     size_t processCount() const { return mProcesses.size(); }
     size_t nodeCount() const { return mNodes.size(); }
     size_t transactionCount() const { return mTxns.size(); }
@@ -174,6 +179,9 @@ private:
     std::map<uint64_t, std::unique_ptr<Node>> mNodes;
     std::map<uint64_t, std::unique_ptr<Txn>> mTxns;
     Node* mContext = nullptr;
+    bool mContextRestricted = false;
+    pid_t mContextPid = 0;
+    int mContextFirstConn = 0;
     uint64_t mNextNodeId = 1;
     uint64_t mNextTxnId = 1;
 };

@@ -25,6 +25,7 @@ constexpr size_t kMaxQueuedBytes = 32 * 1024 * 1024;
 constexpr int kBurst = 32;
 constexpr uint64_t kListenKey = 0;
 constexpr uint64_t kStopKey = UINT64_MAX;
+constexpr uint64_t kWatchedKey = uint64_t(1) << 62;  // | the descriptor
 constexpr std::chrono::microseconds kSpin(50);
 
 }  // namespace
@@ -49,14 +50,32 @@ void EventLoop::watch(int conn, bool wantWrite) {
     epoll_ctl(mEpoll, EPOLL_CTL_MOD, mConns[conn].fd, &ev);
 }
 
-void EventLoop::accept() {
+void EventLoop::watchFd(int fd, std::function<void()> onReadable) {
+    mWatched[fd] = std::move(onReadable);
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.u64 = kWatchedKey | uint64_t(fd);
+    epoll_ctl(mEpoll, EPOLL_CTL_ADD, fd, &ev);
+}
+
+void EventLoop::unwatchFd(int fd) {
+    epoll_ctl(mEpoll, EPOLL_CTL_DEL, fd, nullptr);
+    mWatched.erase(fd);
+}
+
+void EventLoop::acceptPending() {
+    while (accept()) {
+    }
+}
+
+bool EventLoop::accept() {
     const int fd = accept4(mListenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) return false;
     ucred cred{};
     socklen_t len = sizeof cred;
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) {
         ::close(fd);
-        return;
+        return true;
     }
     const int conn = mNextConn++;
     mConns[conn].fd = fd;
@@ -65,6 +84,7 @@ void EventLoop::accept() {
     ev.data.u64 = static_cast<uint64_t>(conn);
     epoll_ctl(mEpoll, EPOLL_CTL_ADD, fd, &ev);
     mDriver.onConnect(conn, cred.pid, cred.uid);
+    return true;
 }
 
 void EventLoop::readFrom(int conn) {
@@ -174,6 +194,11 @@ int EventLoop::run(int stopFd) {
                 accept();
                 continue;
             }
+            if (key & kWatchedKey) {
+                auto it = mWatched.find(static_cast<int>(key & ~kWatchedKey));
+                if (it != mWatched.end()) it->second();
+                continue;
+            }
             const int conn = static_cast<int>(key);
             if (!mConns.count(conn) || mToClose.count(conn)) continue;
             if (events[i].events & EPOLLOUT) flush(conn);
@@ -185,6 +210,7 @@ int EventLoop::run(int stopFd) {
             }
         }
         closePending();
+        if (mStopError != 0) return -mStopError;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <sys/epoll.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -27,6 +28,16 @@ public:
     void send(int conn, const MsgHeader& hdr, const void* data, const uint32_t* offsets) override;
     void close(int conn) override;
 
+    // Other descriptors the loop watches for input, with what to do then.
+    void watchFd(int fd, std::function<void()> onReadable);
+    void unwatchFd(int fd);
+    // Accepts every connection waiting in the backlog now.
+    void acceptPending();
+    // Makes run() return -error once the current event is handled.
+    void stop(int error) { mStopError = error; }
+    int nextConnection() const { return mNextConn; }
+    Driver& driver() { return mDriver; }
+
 private:
     struct Connection {
         int fd;
@@ -36,7 +47,7 @@ private:
     };
 
     int waitForEvents(epoll_event* events, int max);
-    void accept();
+    bool accept();
     void readFrom(int conn);
     void flush(int conn);
     void closePending();
@@ -47,8 +58,10 @@ private:
     Driver mDriver;
     std::map<int, Connection> mConns;
     std::set<int> mToClose;
+    std::map<int, std::function<void()>> mWatched;
     std::vector<uint8_t> mIn;
     int mNextConn = 1;
+    int mStopError = 0;
 };
 
 }  // namespace binderd

@@ -16,14 +16,18 @@
 
 #include "EventLoop.h"
 #include "Socket.h"
+#include "Supervisor.h"
 
 namespace {
 
 void usage() {
     fprintf(stderr,
-            "usage: binderd [--socket PATH] [--ready-fd FD]\n"
-            "  --socket PATH   socket to serve (default: $BINDER_SOCKET, else a private one)\n"
-            "  --ready-fd FD   write \"ready\\n\" to FD once serving, then close it\n");
+            "usage: binderd [--socket PATH] [--context-manager PROGRAM] [--ready-fd FD]\n"
+            "  --socket PATH              socket to serve (default: $BINDER_SOCKET, else a private one)\n"
+            "  --context-manager PROGRAM  run PROGRAM (servicemanager) as the only context manager,\n"
+            "                             starting it again whenever it ends\n"
+            "  --ready-fd FD              write \"ready\\n\" to FD once serving (with the context\n"
+            "                             manager serving too), then close it\n");
 }
 
 // The socket's directory must be ours and closed to everyone else.
@@ -72,10 +76,13 @@ int listenOn(const std::string& path) {
 int main(int argc, char** argv) {
     std::string path = android::ipc::defaultSocketPath();
     int readyFd = -1;
+    std::string contextManager;
     for (int i = 1; i < argc; i++) {
         const std::string a = argv[i];
         if (a == "--socket" && i + 1 < argc) {
             path = argv[++i];
+        } else if (a == "--context-manager" && i + 1 < argc) {
+            contextManager = argv[++i];
         } else if (a == "--ready-fd" && i + 1 < argc) {
             readyFd = atoi(argv[++i]);
         } else {
@@ -101,7 +108,10 @@ int main(int argc, char** argv) {
     }
 
     binderd::EventLoop loop(listenFd);
-    if (readyFd >= 0) {
+    binderd::Supervisor supervisor(loop, contextManager, path, readyFd);
+    if (!contextManager.empty()) {
+        if (!supervisor.start()) return 1;
+    } else if (readyFd >= 0) {
         if (write(readyFd, "ready\n", 6) != 6) fprintf(stderr, "binderd: cannot signal readiness\n");
         close(readyFd);
     }

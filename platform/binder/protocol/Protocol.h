@@ -61,6 +61,19 @@ static_assert(sizeof(MsgHeader) == 48, "header layout");
 
 constexpr size_t kMaxMessage = sizeof(MsgHeader) + kMaxPayload;
 
+// A header without payload sizes; the sender fills those in.
+inline MsgHeader makeHeader(uint32_t type, uint64_t target = 0, uint32_t flags = 0, uint32_t code = 0,
+                            uint64_t id = 0, int32_t status = 0) {
+    MsgHeader h{};
+    h.type = type;
+    h.target = target;
+    h.flags = flags;
+    h.code = code;
+    h.id = id;
+    h.status = status;
+    return h;
+}
+
 inline size_t pad4(size_t n) { return (n + 3) & ~size_t(3); }
 
 inline size_t payloadSize(uint32_t dataSize, uint32_t objectCount) {

@@ -76,13 +76,7 @@ bool IPCThreadState::connect() {
 
 status_t IPCThreadState::send(uint32_t type, uint32_t flags, uint64_t target, uint64_t id, uint32_t code,
                               int32_t status, const Parcel* parcel) {
-    ipc::MsgHeader hdr{};
-    hdr.type = type;
-    hdr.flags = flags;
-    hdr.target = target;
-    hdr.id = id;
-    hdr.code = code;
-    hdr.status = status;
+    ipc::MsgHeader hdr = ipc::makeHeader(type, target, flags, code, id, status);
     std::vector<uint32_t> offsets;
     const void* data = nullptr;
     if (parcel != nullptr) {

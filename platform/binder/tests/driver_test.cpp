@@ -75,13 +75,7 @@ protected:
     }
     void send(int conn, uint32_t type, uint64_t target, uint32_t flags = 0, const std::vector<uint8_t>& data = {},
               const std::vector<uint32_t>& offsets = {}, uint64_t id = 0, int32_t status = 0) {
-        MsgHeader h{};
-        h.type = type;
-        h.target = target;
-        h.flags = flags;
-        h.id = id;
-        h.status = status;
-        const std::vector<uint8_t> m = message(h, data, offsets);
+        const std::vector<uint8_t> m = message(makeHeader(type, target, flags, 0, id, status), data, offsets);
         driver.onMessage(conn, m.data(), m.size(), false);
     }
     const Sent& last(int conn) {
@@ -176,6 +170,33 @@ TEST_F(DriverTest, ThreadJoinsOnlyWithItsProcesssTokenAndPid) {
     // Each process gets a token of its own.
     process(4);
     EXPECT_NE(token, last(40).hdr.id);
+}
+
+// Once binderd names its context manager, only that process may claim it,
+// and only on a connection accepted after it was started.
+TEST_F(DriverTest, OnlyTheNamedProcessMayBecomeTheContextManager) {
+    const struct {
+        const char* name;
+        pid_t allowed;
+        pid_t claimant;
+        int conn;
+        status_t status;
+    } cases[] = {
+        {"the named process", 5, 5, 110, NO_ERROR},
+        {"another process", 5, 6, 120, PERMISSION_DENIED},
+        {"the named pid on an older connection", 5, 5, 90, PERMISSION_DENIED},
+        {"no one named", 0, 5, 130, PERMISSION_DENIED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        driver.allowContextManager(c.allowed, 100);
+        driver.onConnect(c.conn, c.claimant, 1000);
+        send(c.conn, HELLO_PROCESS, kProtocolVersion);
+        send(c.conn, SET_CONTEXT_MGR, 0x100);
+        EXPECT_EQ(c.status, last(c.conn).hdr.status);
+        driver.onDisconnect(c.conn);
+    }
+    EXPECT_EQ(0u, driver.processCount());
 }
 
 TEST_F(DriverTest, UnknownHandleAndOversizedCallAreRefusedWithAnErrorReply) {

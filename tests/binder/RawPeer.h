@@ -1,0 +1,50 @@
+// Peers that speak the driver's protocol by hand, or fail to: the way to try
+// the driver as a careless or hostile program would.
+#ifndef TESTS_BINDER_RAWPEER_H
+#define TESTS_BINDER_RAWPEER_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "Protocol.h"
+
+namespace koral::test {
+
+class RawPeer {
+public:
+    // A driver that sends nothing for this long counts as having closed the connection.
+    static constexpr int kReceiveTimeoutSeconds = 10;
+
+    explicit RawPeer(const std::string& path);
+    ~RawPeer();
+    RawPeer(const RawPeer&) = delete;
+    RawPeer& operator=(const RawPeer&) = delete;
+
+    void sendBytes(const void* data, size_t len);
+    void sendHeader(uint32_t type, uint64_t target, uint32_t flags = 0, uint32_t code = 0, uint64_t id = 0);
+    // A transaction to `handle` carrying `size` bytes of data; 0 or -errno.
+    int sendTransaction(uint64_t handle, uint32_t code, uint32_t flags, size_t size);
+    // The next message's header from the driver; type 0 when it closed the connection.
+    android::ipc::MsgHeader nextHeader();
+    uint32_t next() { return nextHeader().type; }
+    int fd() const { return mFd; }
+
+private:
+    int mFd;
+    std::vector<uint8_t> mIn;
+};
+
+// A process that greets the driver by hand: its control connection and one thread's.
+struct RawProcess {
+    explicit RawProcess(const std::string& path);
+    RawPeer control;
+    RawPeer thread;
+    uint64_t token = 0;
+};
+
+}  // namespace koral::test
+
+#endif
