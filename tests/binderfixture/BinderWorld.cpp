@@ -56,7 +56,7 @@ void stop(pid_t pid) {
 
 }  // namespace
 
-BinderWorld::BinderWorld(Start what) {
+BinderWorld::BinderWorld(Start what, const std::vector<std::string>& driverOptions) {
     char tmpl[] = "/tmp/binderworld-XXXXXX";
     if (mkdtemp(tmpl) == nullptr) throw std::runtime_error("mkdtemp failed");
     mDir = tmpl;
@@ -64,6 +64,7 @@ BinderWorld::BinderWorld(Start what) {
     setenv("BINDER_SOCKET", mSocket.c_str(), 1);
     std::vector<std::string> driver = {BINDERD_PATH, "--socket", mSocket};
     if (what == Start::DriverAndRegistry) driver.insert(driver.end(), {"--context-manager", SERVICEMANAGER_PATH});
+    driver.insert(driver.end(), driverOptions.begin(), driverOptions.end());
     mDriver = startAndWait(driver);
 }
 

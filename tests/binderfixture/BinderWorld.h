@@ -21,7 +21,8 @@ public:
     // Starts binderd and servicemanager and points BINDER_SOCKET of this
     // process (and so of the children it forks) at them. Both end with this
     // process too, however it ends.
-    explicit BinderWorld(Start what = Start::DriverAndRegistry);
+    // `driverOptions` go on binderd's command line.
+    explicit BinderWorld(Start what = Start::DriverAndRegistry, const std::vector<std::string>& driverOptions = {});
     ~BinderWorld();
     BinderWorld(const BinderWorld&) = delete;
     BinderWorld& operator=(const BinderWorld&) = delete;

@@ -30,8 +30,8 @@ constexpr std::chrono::microseconds kSpin(50);
 
 }  // namespace
 
-EventLoop::EventLoop(int listenFd)
-    : mListenFd(listenFd), mEpoll(epoll_create1(EPOLL_CLOEXEC)), mDriver(*this), mIn(kMaxMessage) {
+EventLoop::EventLoop(int listenFd, std::set<uid_t> allowedUids)
+    : mListenFd(listenFd), mAllowedUids(std::move(allowedUids)), mEpoll(epoll_create1(EPOLL_CLOEXEC)), mDriver(*this), mIn(kMaxMessage) {
     epoll_event ev{};
     ev.events = EPOLLIN;
     ev.data.u64 = kListenKey;
@@ -63,6 +63,13 @@ void EventLoop::unwatchFd(int fd) {
     mWatched.erase(fd);
 }
 
+// The socket's directory keeps other users out; this holds even when it is opened.
+bool EventLoop::admits(uid_t uid) {
+    if (uid == geteuid() || mAllowedUids.count(uid)) return true;
+    if (mRefusedUids.insert(uid).second) fprintf(stderr, "binderd: refusing connections of uid %u\n", uid);
+    return false;
+}
+
 void EventLoop::acceptPending() {
     while (accept()) {
     }
@@ -73,7 +80,7 @@ bool EventLoop::accept() {
     if (fd < 0) return false;
     ucred cred{};
     socklen_t len = sizeof cred;
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) {
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || !admits(cred.uid)) {
         ::close(fd);
         return true;
     }

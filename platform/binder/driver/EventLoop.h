@@ -19,7 +19,8 @@ namespace binderd {
 
 class EventLoop : public Transport {
 public:
-    explicit EventLoop(int listenFd);
+    // Admits connections from this user and from `allowedUids`.
+    EventLoop(int listenFd, std::set<uid_t> allowedUids);
     ~EventLoop() override;
 
     // Runs until `stopFd` becomes readable (a signalfd, say); returns 0, or -errno.
@@ -48,12 +49,15 @@ private:
 
     int waitForEvents(epoll_event* events, int max);
     bool accept();
+    bool admits(uid_t uid);
     void readFrom(int conn);
     void flush(int conn);
     void closePending();
     void watch(int conn, bool wantWrite);
 
     const int mListenFd;
+    const std::set<uid_t> mAllowedUids;
+    std::set<uid_t> mRefusedUids;  // each is reported once
     int mEpoll;
     Driver mDriver;
     std::map<int, Connection> mConns;
