@@ -27,8 +27,7 @@ void RawPeer::sendHeader(uint32_t type, uint64_t target, uint32_t flags, uint32_
     ASSERT_EQ(0, ipc::sendMessage(mFd, ipc::makeHeader(type, target, flags, code, id), nullptr, nullptr));
 }
 
-int RawPeer::sendTransaction(uint64_t handle, uint32_t code, uint32_t flags, size_t size) {
-    ipc::MsgHeader h = ipc::makeHeader(ipc::TRANSACTION, handle, flags, code);
+int RawPeer::sendWithData(ipc::MsgHeader h, size_t size) {
     h.dataSize = static_cast<uint32_t>(size);
     const std::vector<uint8_t> data(size, 0x5a);
     return ipc::sendMessage(mFd, h, data.data(), nullptr);
@@ -48,6 +47,13 @@ RawProcess::RawProcess(const std::string& path) : control(path), thread(path) {
     token = ack.id;
     thread.sendHeader(ipc::HELLO_THREAD, ipc::kProtocolVersion, 0, 0, token);
     EXPECT_EQ(uint32_t(ipc::ACK), thread.next());
+}
+
+RawContextManager::RawContextManager(const std::string& path) : RawProcess(path) {
+    control.sendHeader(ipc::SET_CONTEXT_MGR, kObject);
+    EXPECT_EQ(0, control.nextHeader().status);
+    control.sendHeader(ipc::SET_MAX_THREADS, 0);  // no requests for more threads in between
+    thread.sendHeader(ipc::ENTER_LOOPER, 0, ipc::LOOPER_MAIN);
 }
 
 }  // namespace koral::test

@@ -25,8 +25,11 @@ public:
 
     void sendBytes(const void* data, size_t len);
     void sendHeader(uint32_t type, uint64_t target, uint32_t flags = 0, uint32_t code = 0, uint64_t id = 0);
-    // A transaction to `handle` carrying `size` bytes of data; 0 or -errno.
-    int sendTransaction(uint64_t handle, uint32_t code, uint32_t flags, size_t size);
+    // The header with `size` bytes of data; 0 or -errno.
+    int sendWithData(android::ipc::MsgHeader h, size_t size);
+    int sendTransaction(uint64_t handle, uint32_t code, uint32_t flags, size_t size) {
+        return sendWithData(android::ipc::makeHeader(android::ipc::TRANSACTION, handle, flags, code), size);
+    }
     // The next message's header from the driver; type 0 when it closed the connection.
     android::ipc::MsgHeader nextHeader();
     uint32_t next() { return nextHeader().type; }
@@ -43,6 +46,13 @@ struct RawProcess {
     RawPeer control;
     RawPeer thread;
     uint64_t token = 0;
+};
+
+// A process that claims the context manager (in a world whose driver lets
+// anyone) and serves on one looper thread by hand, with no pool to grow.
+struct RawContextManager : RawProcess {
+    static constexpr uint64_t kObject = 0x7000;
+    explicit RawContextManager(const std::string& path);
 };
 
 }  // namespace koral::test

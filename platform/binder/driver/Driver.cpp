@@ -14,6 +14,9 @@ using namespace android::ipc;
 namespace {
 
 constexpr size_t kMaxThreadsCap = 256;
+// Threads that call in, beyond the pool: a process holds at most its pool
+// maximum plus these thread connections.
+constexpr size_t kMaxCallingThreads = 64;
 
 }  // namespace
 
@@ -60,6 +63,18 @@ void Driver::onMessage(int conn, const uint8_t* buf, size_t len, bool truncated)
     onHello(conn, c, m);
 }
 
+const void* Driver::ownerOf(int conn) const {
+    auto it = mConns.find(conn);
+    if (it == mConns.end()) return nullptr;
+    if (it->second.proc != nullptr) return it->second.proc;
+    return it->second.thread != nullptr ? it->second.thread->proc : nullptr;
+}
+
+pid_t Driver::pidOf(int conn) const {
+    auto it = mConns.find(conn);
+    return it == mConns.end() ? 0 : it->second.pid;
+}
+
 void Driver::onHello(int conn, Conn& c, const Message& m) {
     if (m.hdr.target != kProtocolVersion) return protocolError(conn, "unknown protocol version");
     if (m.hdr.type == HELLO_PROCESS) {
@@ -79,6 +94,9 @@ void Driver::onHello(int conn, Conn& c, const Message& m) {
         auto pit = mProcesses.find(m.hdr.id);
         if (pit == mProcesses.end() || pit->second->pid != c.pid) {
             return protocolError(conn, "thread of an unknown process");
+        }
+        if (pit->second->threads.size() >= pit->second->maxThreads + kMaxCallingThreads) {
+            return protocolError(conn, "too many threads");
         }
         auto t = std::make_unique<Thread>();
         t->conn = conn;

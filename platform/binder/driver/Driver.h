@@ -84,6 +84,7 @@ struct Process {
     size_t requested = 0;
     size_t spawned = 0;
     bool contextDeath = false;
+    size_t asyncBytes = 0;  // one-way calls to it, accepted and not yet done
 };
 
 struct Txn {
@@ -97,7 +98,9 @@ struct Txn {
     uint32_t senderUid = 0;
     std::vector<uint8_t> data;
     std::vector<uint32_t> offsets;
+    Process* asyncSpace = nullptr;  // the receiver whose one-way space it takes
     bool oneway() const { return (flags & android::ipc::FLAG_ONEWAY) != 0; }
+    size_t bytes() const { return data.size() + offsets.size() * sizeof(uint32_t); }
 };
 
 // Hands out the tokens that join a thread's connection to its process.
@@ -119,6 +122,11 @@ public:
     // or a later one, may become the context manager; pid 0 admits no one.
     // Until the first call anyone may.
     void allowContextManager(pid_t pid, int firstConn);
+
+    // What a connection belongs to, for limits per process: its process, or
+    // null before it greeted.
+    const void* ownerOf(int conn) const;
+    pid_t pidOf(int conn) const;
 
     size_t processCount() const { return mProcesses.size(); }
     size_t nodeCount() const { return mNodes.size(); }

@@ -19,7 +19,8 @@ using namespace android::ipc;
 
 namespace {
 
-// A reader that falls this far behind is dropped rather than hold the driver's memory.
+// A process whose connections fall this far behind, all together, loses the
+// connection that went past it rather than hold the driver's memory.
 constexpr size_t kMaxQueuedBytes = 32 * 1024 * 1024;
 // Messages read from one connection before the others get their turn.
 constexpr int kBurst = 32;
@@ -124,14 +125,24 @@ void EventLoop::send(int conn, const MsgHeader& hdr, const void* data, const uin
     if (hdr.objectCount > 0) {
         memcpy(msg.data() + sizeof hdr + pad4(hdr.dataSize), offsets, hdr.objectCount * sizeof(uint32_t));
     }
-    c.queued += msg.size();
+    // Before it greets a connection is its own owner.
+    const void* owner = c.out.empty() ? mDriver.ownerOf(conn) : c.owner;
+    account(c, owner != nullptr ? owner : &c, ssize_t(msg.size()));
     c.out.push_back(std::move(msg));
-    if (c.queued > kMaxQueuedBytes) {
-        fprintf(stderr, "binderd: dropping a connection that does not read\n");
+    if (mQueuedByOwner[c.owner] > kMaxQueuedBytes) {
+        fprintf(stderr, "binderd: dropping a connection of pid %d: its process does not read\n", mDriver.pidOf(conn));
         close(conn);
         return;
     }
     watch(conn, true);
+}
+
+void EventLoop::account(Connection& c, const void* owner, ssize_t bytes) {
+    c.owner = owner;
+    c.queued += bytes;
+    size_t& total = mQueuedByOwner[owner];
+    total += bytes;
+    if (total == 0) mQueuedByOwner.erase(owner);
 }
 
 void EventLoop::flush(int conn) {
@@ -145,7 +156,7 @@ void EventLoop::flush(int conn) {
             close(conn);
             return;
         }
-        c.queued -= msg.size();
+        account(c, c.owner, -ssize_t(msg.size()));
         c.out.pop_front();
     }
     watch(conn, false);
@@ -161,6 +172,7 @@ void EventLoop::closePending() {
         const int conn = *mToClose.begin();
         auto it = mConns.find(conn);
         if (it != mConns.end()) {
+            if (it->second.queued > 0) account(it->second, it->second.owner, -ssize_t(it->second.queued));
             mDriver.onDisconnect(conn);
             epoll_ctl(mEpoll, EPOLL_CTL_DEL, it->second.fd, nullptr);
             ::close(it->second.fd);
