@@ -35,6 +35,7 @@ int RawPeer::sendWithData(ipc::MsgHeader h, size_t size) {
 
 ipc::MsgHeader RawPeer::nextHeader() {
     const ssize_t n = ipc::receiveMessage(mFd, mIn.data(), mIn.size());
+    mLast = n;
     ipc::Message m;
     if (n > 0 && ipc::parseMessage(mIn.data(), size_t(n), &m)) return m.hdr;
     return ipc::MsgHeader{};

@@ -33,10 +33,13 @@ public:
     // The next message's header from the driver; type 0 when it closed the connection.
     android::ipc::MsgHeader nextHeader();
     uint32_t next() { return nextHeader().type; }
+    // What the last receive gave: a length, 0 when the driver closed the connection, -EAGAIN after the time-out.
+    ssize_t lastReceive() const { return mLast; }
     int fd() const { return mFd; }
 
 private:
     int mFd;
+    ssize_t mLast = 0;
     std::vector<uint8_t> mIn;
 };
 

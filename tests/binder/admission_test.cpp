@@ -1,8 +1,11 @@
 // Who binderd lets in: its own user and the users it was told of, however
 // the socket's directory is set.
+#include <errno.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,33 @@ TEST(Admission, OtherUsersAreRefusedUnlessAllowed) {
         ASSERT_EQ(0, chmod(world.socketPath().c_str(), 0777));
         EXPECT_EQ(c.expected, greetAsOtherUser(world));
     }
+}
+
+// With its descriptors used up, binderd refuses a newcomer at once (the
+// connection ends) instead of leaving it to time out, and takes newcomers
+// again once some are given back.
+TEST(Admission, NewcomersAreRefusedWhileDescriptorsRunOut) {
+    BinderWorld world(BinderWorld::Start::DriverOnly);
+    const rlimit few{32, 32};
+    ASSERT_EQ(0, prlimit(world.driverPid(), RLIMIT_NOFILE, &few, nullptr));
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    bool refused = false;
+    for (int i = 0; i < 40 && !refused; i++) {
+        peers.push_back(std::make_unique<RawPeer>(world.socketPath()));
+        // A send may already find the connection closed.
+        peers.back()->sendWithData(ipc::makeHeader(ipc::HELLO_PROCESS, ipc::kProtocolVersion), 0);
+        if (peers.back()->next() == ipc::ACK) continue;
+        refused = true;
+        EXPECT_NE(-EAGAIN, peers.back()->lastReceive()) << "the newcomer must be closed, not left to time out";
+    }
+    EXPECT_TRUE(refused);
+    peers.clear();
+
+    const int rc = waitChild(forkChild([] {
+        RawProcess again(getenv("BINDER_SOCKET"));
+        return again.token != 0 ? 0 : 1;
+    }));
+    EXPECT_EQ(0, rc);
 }
 
 }  // namespace

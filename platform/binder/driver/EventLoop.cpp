@@ -1,6 +1,7 @@
 #include "EventLoop.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <stdio.h>
 #include <string.h>
@@ -32,7 +33,12 @@ constexpr std::chrono::microseconds kSpin(50);
 }  // namespace
 
 EventLoop::EventLoop(int listenFd, std::set<uid_t> allowedUids)
-    : mListenFd(listenFd), mAllowedUids(std::move(allowedUids)), mEpoll(epoll_create1(EPOLL_CLOEXEC)), mDriver(*this), mIn(kMaxMessage) {
+    : mListenFd(listenFd),
+      mAllowedUids(std::move(allowedUids)),
+      mEpoll(epoll_create1(EPOLL_CLOEXEC)),
+      mSpareFd(open("/dev/null", O_RDONLY | O_CLOEXEC)),
+      mDriver(*this),
+      mIn(kMaxMessage) {
     epoll_event ev{};
     ev.events = EPOLLIN;
     ev.data.u64 = kListenKey;
@@ -41,6 +47,7 @@ EventLoop::EventLoop(int listenFd, std::set<uid_t> allowedUids)
 
 EventLoop::~EventLoop() {
     for (auto& [id, c] : mConns) ::close(c.fd);
+    if (mSpareFd >= 0) ::close(mSpareFd);
     ::close(mEpoll);
 }
 
@@ -76,9 +83,26 @@ void EventLoop::acceptPending() {
     }
 }
 
+// Out of descriptors, the listening socket stays readable: a newcomer that
+// cannot be served is accepted on the spare descriptor and closed at once,
+// rather than left to time out while the loop spins on it.
+bool EventLoop::refuseOne() {
+    if (!mOutOfDescriptors) fprintf(stderr, "binderd: out of descriptors, refusing new connections\n");
+    mOutOfDescriptors = true;
+    if (mSpareFd < 0) return false;
+    ::close(mSpareFd);
+    const int fd = accept4(mListenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    mSpareFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    return fd >= 0;
+}
+
 bool EventLoop::accept() {
     const int fd = accept4(mListenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE)) return refuseOne();
     if (fd < 0) return false;
+    if (mOutOfDescriptors) fprintf(stderr, "binderd: accepting connections again\n");
+    mOutOfDescriptors = false;
     ucred cred{};
     socklen_t len = sizeof cred;
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || !admits(cred.uid)) {

@@ -49,6 +49,7 @@ private:
 
     int waitForEvents(epoll_event* events, int max);
     bool accept();
+    bool refuseOne();
     bool admits(uid_t uid);
     void readFrom(int conn);
     void flush(int conn);
@@ -60,6 +61,8 @@ private:
     const std::set<uid_t> mAllowedUids;
     std::set<uid_t> mRefusedUids;  // each is reported once
     int mEpoll;
+    int mSpareFd;                // given up to accept and close a newcomer when out of descriptors
+    bool mOutOfDescriptors = false;
     Driver mDriver;
     std::map<int, Connection> mConns;
     std::set<int> mToClose;

@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -103,6 +104,12 @@ int main(int argc, char** argv) {
             usage();
             return a == "--help" ? 0 : 2;
         }
+    }
+    // Every connection is a descriptor: take all the user may have.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
     }
     if (!preparePrivateDir(path)) return 1;
     const int listenFd = listenOn(path);
