@@ -99,6 +99,7 @@ struct Txn {
     std::vector<uint8_t> data;
     std::vector<uint32_t> offsets;
     Process* asyncSpace = nullptr;  // the receiver whose one-way space it takes
+    bool delivered = false;
     bool oneway() const { return (flags & android::ipc::FLAG_ONEWAY) != 0; }
     size_t bytes() const { return data.size() + offsets.size() * sizeof(uint32_t); }
 };
@@ -178,6 +179,7 @@ private:
     void processGone(Process* p);
     void nodeDied(Node* node);
     void failPending(Txn* txn);
+    void dropUndelivered(Txn* txn);
 
     Transport& mTransport;
     TokenSource mTokens;

@@ -125,12 +125,14 @@ void Driver::onTransaction(Thread* t, const Message& m) {
     Node* node = resolveHandle(p, static_cast<uint32_t>(m.hdr.target));
     // With no context manager, handle 0 is a dead object, as on the kernel driver.
     if (node == nullptr && m.hdr.target == 0) return sendHeader(t->conn, DEAD_REPLY, android::DEAD_OBJECT);
+    const bool oneway = (m.hdr.flags & FLAG_ONEWAY) != 0;
+    // A thread waits for one reply at a time, unless it serves a call that came in meanwhile.
+    if (!oneway && t->outgoing.size() > t->incoming.size()) return protocolError(t->conn, "call while waiting");
     if (node == nullptr || !validObjects(p, m.data, m.hdr.dataSize, m.offsets, m.hdr.objectCount)) {
         return sendHeader(t->conn, FAILED_REPLY, android::FAILED_TRANSACTION);
     }
     if (node->owner == nullptr) return sendHeader(t->conn, DEAD_REPLY, android::DEAD_OBJECT);
     const size_t bytes = m.hdr.dataSize + size_t(m.hdr.objectCount) * sizeof(uint32_t);
-    const bool oneway = (m.hdr.flags & FLAG_ONEWAY) != 0;
     if (oneway && node->owner->asyncBytes + bytes > kAsyncSpace) {
         return sendHeader(t->conn, FAILED_REPLY, android::FAILED_TRANSACTION);
     }
@@ -175,6 +177,7 @@ void Driver::startNextAsync(Node* node) {
 }
 
 void Driver::deliver(Thread* t, Txn* txn) {
+    txn->delivered = true;
     if (!txn->oneway()) t->incoming.push_back(txn);
     MsgHeader h{};
     h.type = INCOMING;

@@ -11,6 +11,12 @@
 
 using namespace android;
 
+namespace {
+
+constexpr size_t kPoolThreads = 4;
+
+}  // namespace
+
 int main(int argc, char** argv) {
     int readyFd = -1;
     for (int i = 1; i < argc; i++) {
@@ -33,8 +39,9 @@ int main(int argc, char** argv) {
         if (write(readyFd, "ready\n", 6) != 6) fprintf(stderr, "servicemanager: cannot signal readiness\n");
         close(readyFd);
     }
-    // One thread serves every request, in order.
-    proc->setThreadPoolMaxThreadCount(0);
+    // A few threads, so that a slow or flooding caller does not hold up everyone else.
+    proc->setThreadPoolMaxThreadCount(kPoolThreads);
+    proc->startThreadPool();
     IPCThreadState::self()->joinThreadPool(true);
     fprintf(stderr, "servicemanager: lost the binder driver\n");
     return 1;

@@ -199,6 +199,37 @@ TEST_F(DriverTest, OnlyTheNamedProcessMayBecomeTheContextManager) {
     EXPECT_EQ(0u, driver.processCount());
 }
 
+// The context manager's one thread serves process 2; process 3's call, with
+// an object of its own, waits in the queue when process 3's thread goes.
+TEST_F(DriverTest, UndeliveredCallOfAGoneCallerIsNotServed) {
+    context();
+    process(2, false);
+    process(3, false);
+    send(21, TRANSACTION, 0);
+    const uint64_t served = last(11).hdr.id;
+    ASSERT_EQ(INCOMING, last(11).hdr.type);
+    send(31, TRANSACTION, 0, FLAG_NEED_ACK, binderObject(0x300), {0});
+    ASSERT_EQ(TRANSACTION_COMPLETE, last(31).hdr.type);
+    const size_t nodes = driver.nodeCount();
+    driver.onDisconnect(31);
+
+    send(11, REPLY, 0, 0, {}, {}, served);
+    EXPECT_EQ(REPLY_DELIVERED, last(21).hdr.type);
+    EXPECT_EQ(served, last(11).hdr.id) << "the gone caller's call must not be delivered";
+    EXPECT_EQ(0u, driver.transactionCount());
+    EXPECT_EQ(nodes - 1, driver.nodeCount()) << "the object it brought is given back";
+    disconnectAll();
+}
+
+TEST_F(DriverTest, SecondCallWhileWaitingForAReplyIsAProtocolError) {
+    context();
+    process(2, false);
+    send(21, TRANSACTION, 0);
+    send(21, TRANSACTION, 0);
+    EXPECT_TRUE(transport.closed.count(21));
+    disconnectAll();
+}
+
 TEST_F(DriverTest, UnknownHandleAndOversizedCallAreRefusedWithAnErrorReply) {
     context();
     process(2, false);
