@@ -7,7 +7,7 @@
 namespace koral::test {
 
 struct ToolRun {
-    int status;       // the exit code, or -1 when it did not exit normally
+    int status;       // the exit code, or minus the signal that ended it (as waitChild), or -1000
     std::string out;  // standard output and standard error together
 };
 

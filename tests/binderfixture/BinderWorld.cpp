@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,19 +32,27 @@ void removeTree(const std::string& dir) {
 
 constexpr int kStartTimeoutMs = 20000;
 
+// Whether `fd` becomes readable (or ends) within `timeoutMs`.
+bool waitReadable(int fd, int timeoutMs) {
+    pollfd p{fd, POLLIN, 0};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const int n = poll(&p, 1, left.count() > 0 ? int(left.count()) : 0);
+        if (n < 0 && errno == EINTR) continue;
+        return n > 0;
+    }
+}
+
 // One byte from `fd`: 1, or 0 at its end, or -1 after `timeoutMs` or on an error.
 int readByte(int fd, int timeoutMs, char* out = nullptr) {
-    pollfd p{fd, POLLIN, 0};
-    for (;;) {
-        const int n = poll(&p, 1, timeoutMs);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return -1;
-        char c;
-        const ssize_t r = read(fd, &c, 1);
-        if (r < 0 && errno == EINTR) continue;
-        if (r == 1 && out != nullptr) *out = c;
-        return r < 0 ? -1 : int(r);
+    if (!waitReadable(fd, timeoutMs)) return -1;
+    char c;
+    ssize_t r;
+    while ((r = read(fd, &c, 1)) < 0 && errno == EINTR) {
     }
+    if (r == 1 && out != nullptr) *out = c;
+    return r < 0 ? -1 : int(r);
 }
 
 void stop(pid_t pid) {
@@ -137,13 +146,23 @@ pid_t forkChild(std::function<int()> fn) {
     return pid;
 }
 
-int waitChild(pid_t pid) {
+int waitChild(pid_t pid, int timeoutMs) {
+    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd < 0) return kNoChild;
+    const bool ended = waitReadable(pidfd, timeoutMs);
+    close(pidfd);
+    if (!ended) {
+        fixtureFailure("child " + std::to_string(pid) + " did not end within " + std::to_string(timeoutMs) +
+                       " ms: killed");
+        kill(pid, SIGKILL);
+    }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1000;
+        if (errno != EINTR) return kNoChild;
     }
+    if (!ended) return kChildTimedOut;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
-    return WIFSIGNALED(status) ? -WTERMSIG(status) : -1000;
+    return WIFSIGNALED(status) ? -WTERMSIG(status) : kNoChild;
 }
 
 ProcessLatch::ProcessLatch() {
@@ -159,11 +178,13 @@ void ProcessLatch::signal(char c) {
     if (write(mFds[1], &c, 1) != 1) fprintf(stderr, "ProcessLatch: write failed\n");
 }
 
-char ProcessLatch::wait() {
+char ProcessLatch::wait(int timeoutMs) {
     // Our own write end stays open, so a reader would never see the end:
-    // the caller relies on the writer's byte.
+    // a writer that died is noticed by the time-out.
     char c = 0;
-    while (read(mFds[0], &c, 1) < 0 && errno == EINTR) {
+    if (readByte(mFds[0], timeoutMs, &c) != 1) {
+        fixtureFailure("ProcessLatch: no signal within " + std::to_string(timeoutMs) + " ms");
+        return 0;
     }
     return c;
 }
