@@ -28,6 +28,12 @@ void IPCThreadState::threadDestructor(void* st) {
     delete static_cast<IPCThreadState*>(st);
 }
 
+IPCThreadState* IPCThreadState::selfOrNull() {
+    pthread_once(&gTLSOnce, [] { pthread_key_create(&gTLS, threadDestructor); });
+    auto* st = static_cast<IPCThreadState*>(pthread_getspecific(gTLS));
+    return st != nullptr && st->mMyPid == currentPid() ? st : nullptr;
+}
+
 IPCThreadState* IPCThreadState::self() {
     pthread_once(&gTLSOnce, [] { pthread_key_create(&gTLS, threadDestructor); });
     auto* st = static_cast<IPCThreadState*>(pthread_getspecific(gTLS));
@@ -49,6 +55,18 @@ IPCThreadState::~IPCThreadState() {
 sp<ProcessState> IPCThreadState::process() { return mProcess; }
 pid_t IPCThreadState::getCallingPid() const { return mCallingPid; }
 uid_t IPCThreadState::getCallingUid() const { return mCallingUid; }
+
+int64_t IPCThreadState::clearCallingIdentity() {
+    const int64_t token = (int64_t(mCallingUid) << 32) | uint32_t(mCallingPid);
+    mCallingPid = mMyPid;
+    mCallingUid = getuid();
+    return token;
+}
+
+void IPCThreadState::restoreCallingIdentity(int64_t token) {
+    mCallingUid = static_cast<uid_t>(token >> 32);
+    mCallingPid = static_cast<pid_t>(token & 0xffffffff);
+}
 void IPCThreadState::flushCommands() {}
 
 bool IPCThreadState::connect() {
