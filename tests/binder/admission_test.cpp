@@ -74,11 +74,14 @@ TEST(Admission, NewcomersAreRefusedWhileDescriptorsRunOut) {
     EXPECT_TRUE(refused);
     peers.clear();
 
-    const int rc = waitChild(forkChild([] {
-        RawProcess again(getenv("BINDER_SOCKET"));
-        return again.token != 0 ? 0 : 1;
-    }));
-    EXPECT_EQ(0, rc);
+    // The driver sees the closes in its own time: a newcomer before that is refused at once, and tries again.
+    bool admitted = false;
+    for (int attempt = 0; attempt < 1000 && !admitted; attempt++) {
+        RawPeer again(world.socketPath());
+        again.sendWithData(ipc::makeHeader(ipc::HELLO_PROCESS, ipc::kProtocolVersion), 0);
+        admitted = again.next() == ipc::ACK;
+    }
+    EXPECT_TRUE(admitted);
 }
 
 }  // namespace

@@ -11,12 +11,6 @@
 
 using namespace android;
 
-namespace {
-
-constexpr size_t kPoolThreads = 4;
-
-}  // namespace
-
 int main(int argc, char** argv) {
     int readyFd = -1;
     for (int i = 1; i < argc; i++) {
@@ -39,9 +33,10 @@ int main(int argc, char** argv) {
         if (write(readyFd, "ready\n", 6) != 6) fprintf(stderr, "servicemanager: cannot signal readiness\n");
         close(readyFd);
     }
-    // A few threads, so that a slow or flooding caller does not hold up everyone else.
-    proc->setThreadPoolMaxThreadCount(kPoolThreads);
-    proc->startThreadPool();
+    // One thread serves every request and notice, in order, as 4.4's registry does: a client
+    // told of a service's death finds its name gone. No caller can hold it up for long, as
+    // the driver lets each of its threads wait for one call at a time and bounds its threads.
+    proc->setThreadPoolMaxThreadCount(0);
     IPCThreadState::self()->joinThreadPool(true);
     fprintf(stderr, "servicemanager: lost the binder driver\n");
     return 1;
