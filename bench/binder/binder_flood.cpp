@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -77,8 +78,9 @@ void unreadReplies(FloodWorld& w) {
     FloodProcess caller(w.socketPath());
     for (int i = 0; i < kThreads; i++) caller.addThread();
     std::vector<bool> dropped(kThreads, false);
-    long replies = 0;
+    long replies = 0, peakKiB = 0;
     for (int round = 0; round < kRounds; round++) {
+        peakKiB = std::max(peakKiB, w.figures().rssKiB);
         for (int i = 0; i < kThreads; i++) {
             if (dropped[i] || !caller.threads[i]->send(makeHeader(TRANSACTION, 0, 0, 1))) {
                 dropped[i] = true;
@@ -97,8 +99,8 @@ void unreadReplies(FloodWorld& w) {
     print("during", w.figures());
     int lost = 0;
     for (bool d : dropped) lost += d ? 1 : 0;
-    printf("  replies left unread %ld (%.0f MiB), connections dropped %d of %d\n", replies,
-           replies * 120.0 / 1024.0, lost, kThreads);
+    printf("  replies handed to the driver %ld (%.0f MiB), connections dropped %d of %d, binderd's peak %.1f MiB\n",
+           replies, replies * 120.0 / 1024.0, lost, kThreads, peakKiB / 1024.0);
 }
 
 // One process opens 1000 thread connections.
