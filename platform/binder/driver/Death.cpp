@@ -125,6 +125,7 @@ void Driver::processGone(Process* p) {
         auto it = mNodes.find(id);
         if (it != mNodes.end()) maybeFreeNode(it->second.get());
     }
+    if (--mProcessesOfPid[p->pid] == 0) mProcessesOfPid.erase(p->pid);
     mProcesses.erase(p->token);
 }
 

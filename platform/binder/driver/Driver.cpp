@@ -17,6 +17,9 @@ constexpr size_t kMaxThreadsCap = 256;
 // Threads that call in, beyond the pool: a process holds at most its pool
 // maximum plus these thread connections.
 constexpr size_t kMaxCallingThreads = 64;
+// Greetings of processes from one pid: one is the rule, a few more leave room for
+// a pid that came back while a connection of its former owner is still open.
+constexpr size_t kMaxProcessesPerPid = 8;
 
 }  // namespace
 
@@ -63,13 +66,6 @@ void Driver::onMessage(int conn, const uint8_t* buf, size_t len, bool truncated)
     onHello(conn, c, m);
 }
 
-const void* Driver::ownerOf(int conn) const {
-    auto it = mConns.find(conn);
-    if (it == mConns.end()) return nullptr;
-    if (it->second.proc != nullptr) return it->second.proc;
-    return it->second.thread != nullptr ? it->second.thread->proc : nullptr;
-}
-
 pid_t Driver::pidOf(int conn) const {
     auto it = mConns.find(conn);
     return it == mConns.end() ? 0 : it->second.pid;
@@ -78,6 +74,8 @@ pid_t Driver::pidOf(int conn) const {
 void Driver::onHello(int conn, Conn& c, const Message& m) {
     if (m.hdr.target != kProtocolVersion) return protocolError(conn, "unknown protocol version");
     if (m.hdr.type == HELLO_PROCESS) {
+        if (mProcessesOfPid[c.pid] >= kMaxProcessesPerPid) return protocolError(conn, "too many processes");
+        mProcessesOfPid[c.pid]++;
         auto p = std::make_unique<Process>();
         do {
             p->token = mTokens();

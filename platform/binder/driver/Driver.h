@@ -124,9 +124,7 @@ public:
     // Until the first call anyone may.
     void allowContextManager(pid_t pid, int firstConn);
 
-    // What a connection belongs to, for limits per process: its process, or
-    // null before it greeted.
-    const void* ownerOf(int conn) const;
+    // The pid of a connection's peer, as its credentials gave it.
     pid_t pidOf(int conn) const;
 
     size_t processCount() const { return mProcesses.size(); }
@@ -185,6 +183,7 @@ private:
     TokenSource mTokens;
     std::map<int, Conn> mConns;
     std::map<uint64_t, std::unique_ptr<Process>> mProcesses;  // by token
+    std::map<pid_t, size_t> mProcessesOfPid;
     std::map<int, std::unique_ptr<Thread>> mThreads;
     std::map<uint64_t, std::unique_ptr<Node>> mNodes;
     std::map<uint64_t, std::unique_ptr<Txn>> mTxns;

@@ -149,19 +149,18 @@ void EventLoop::send(int conn, const MsgHeader& hdr, const void* data, const uin
     if (hdr.objectCount > 0) {
         memcpy(msg.data() + sizeof hdr + pad4(hdr.dataSize), offsets, hdr.objectCount * sizeof(uint32_t));
     }
-    // Before it greets a connection is its own owner.
-    const void* owner = c.out.empty() ? mDriver.ownerOf(conn) : c.owner;
-    account(c, owner != nullptr ? owner : &c, ssize_t(msg.size()));
+    // Counted by the peer's pid: however many processes it greets as, one process has one budget.
+    account(c, c.out.empty() ? mDriver.pidOf(conn) : c.owner, ssize_t(msg.size()));
     c.out.push_back(std::move(msg));
     if (mQueuedByOwner[c.owner] > kMaxQueuedBytes) {
-        fprintf(stderr, "binderd: dropping a connection of pid %d: its process does not read\n", mDriver.pidOf(conn));
+        fprintf(stderr, "binderd: dropping a connection of pid %d: its process does not read\n", c.owner);
         close(conn);
         return;
     }
     watch(conn, true);
 }
 
-void EventLoop::account(Connection& c, const void* owner, ssize_t bytes) {
+void EventLoop::account(Connection& c, pid_t owner, ssize_t bytes) {
     c.owner = owner;
     c.queued += bytes;
     size_t& total = mQueuedByOwner[owner];

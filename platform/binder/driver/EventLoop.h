@@ -44,7 +44,7 @@ private:
         int fd;
         std::deque<std::vector<uint8_t>> out;
         size_t queued = 0;
-        const void* owner = nullptr;  // whose budget `queued` counts against
+        pid_t owner = 0;  // whose budget `queued` counts against
     };
 
     int waitForEvents(epoll_event* events, int max);
@@ -55,7 +55,7 @@ private:
     void flush(int conn);
     void closePending();
     void watch(int conn, bool wantWrite);
-    void account(Connection& c, const void* owner, ssize_t bytes);
+    void account(Connection& c, pid_t owner, ssize_t bytes);
 
     const int mListenFd;
     const std::set<uid_t> mAllowedUids;
@@ -67,7 +67,7 @@ private:
     std::map<int, Connection> mConns;
     std::set<int> mToClose;
     std::map<int, std::function<void()>> mWatched;
-    std::map<const void*, size_t> mQueuedByOwner;  // a process's messages waiting in all its connections
+    std::map<pid_t, size_t> mQueuedByOwner;  // a process's messages waiting in all its connections
     std::vector<uint8_t> mIn;
     int mNextConn = 1;
     int mStopError = 0;

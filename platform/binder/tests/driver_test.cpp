@@ -230,6 +230,23 @@ TEST_F(DriverTest, SecondCallWhileWaitingForAReplyIsAProtocolError) {
     disconnectAll();
 }
 
+TEST_F(DriverTest, OnePidGreetsAsAFewProcessesAtMost) {
+    constexpr int kMax = 8;
+    for (int conn = 300; conn <= 300 + kMax; conn++) {
+        driver.onConnect(conn, 7, 1000);
+        send(conn, HELLO_PROCESS, kProtocolVersion);
+        EXPECT_EQ(conn == 300 + kMax, transport.closed.count(conn) == 1) << conn;
+    }
+    driver.onDisconnect(300 + kMax);
+    driver.onDisconnect(300);
+    driver.onConnect(400, 7, 1000);
+    send(400, HELLO_PROCESS, kProtocolVersion);
+    EXPECT_EQ(ACK, last(400).hdr.type) << "a process that went makes room";
+    for (int conn = 301; conn < 300 + kMax; conn++) driver.onDisconnect(conn);
+    driver.onDisconnect(400);
+    EXPECT_EQ(0u, driver.processCount());
+}
+
 TEST_F(DriverTest, UnknownHandleAndOversizedCallAreRefusedWithAnErrorReply) {
     context();
     process(2, false);
