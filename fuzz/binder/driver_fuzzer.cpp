@@ -54,6 +54,7 @@ private:
     void connect(size_t slot, pid_t pid);
     void send(size_t slot, uint32_t type, uint32_t flags, uint64_t target, uint64_t id = 0);
     void disconnect(size_t slot);
+    void nameContextManager();
     void closeRequested();
     void sendMessage(int conn, bool truncated);
     void sendGarbage(int conn);
@@ -94,9 +95,12 @@ void Session::prologue() {
 void Session::step() {
     const size_t slot = mIn.ConsumeIntegralInRange<size_t>(0, kSlots - 1);
     const int conn = mSlots[slot];
-    switch (mIn.ConsumeIntegralInRange<int>(0, 9)) {
+    switch (mIn.ConsumeIntegralInRange<int>(0, 10)) {
         case 0:
             connect(slot, kFirstPid + mIn.ConsumeIntegralInRange<pid_t>(0, kPids - 1));
+            break;
+        case 10:
+            nameContextManager();
             break;
         case 1:
             disconnect(slot);
@@ -131,6 +135,13 @@ void Session::connect(size_t slot, pid_t pid) {
     const int conn = mNextConn++;
     mSlots[slot] = conn;
     mDriver.onConnect(conn, pid, 1000 + uid_t(pid));
+}
+
+// binderd names the process that may be the context manager, or no one while it restarts it.
+void Session::nameContextManager() {
+    const bool noOne = mIn.ConsumeIntegralInRange<pid_t>(0, kPids) == 0;
+    const pid_t pid = kFirstPid + mIn.ConsumeIntegralInRange<pid_t>(0, kPids - 1);
+    mDriver.allowContextManager(noOne ? 0 : pid, mNextConn - mIn.ConsumeIntegralInRange<int>(0, 4));
 }
 
 // A message without payload, as the runtime sends it.
