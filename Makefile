@@ -5,8 +5,8 @@ BUILD     ?= build
 FUZZBUILD ?= build-fuzz
 TSANBUILD ?= build-tsan
 # What the thread-sanitized run needs: the runtime, the toolkit and the TV manager.
-TSAN_PARTS = platform/binder;serviceclient;tvmanager/libtvmanager;tests/binderfixture;tests/binder;tests/tvmanager
-TSAN_TARGETS = binder_unit_tests binder_process_tests serviceclient_test tvmanager_statics_race_test binderd servicemanager service
+TSAN_PARTS = platform/binder;serviceclient;tvmanager/libtvmanager;tests/binderfixture;tests/binder;tests/tvmanager;playerimpl/libplayerimpl;tests/playerimpl
+TSAN_TARGETS = binder_unit_tests binder_process_tests serviceclient_test tvmanager_statics_race_test binderd servicemanager service playerimpl_race_test
 FUZZ_SECONDS ?= 20
 
 .PHONY: all setup build demo test unit fuzz tsan bench install clean
@@ -22,7 +22,10 @@ $(BUILD)/CMakeCache.txt:
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
+# The demo builds only the programs it runs.
+DEMO_TARGETS = binderd servicemanager tvsim atagent atctl securesimd teectl
+demo: setup $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_TARGETS)
 	./scripts/demo.sh $(BUILD)
 
 unit: build

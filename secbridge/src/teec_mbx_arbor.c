@@ -91,8 +91,9 @@ int _ca_send_mbx_by_arbor(TeecMbxMsg *mbx)
     return 1;
 }
 
-/* Waits for the reply of the message's class. The platform bounds each wait; the loop itself
- * is not bounded, so an application that never answers keeps the caller here. */
+/* Waits for the reply of the message's class. The platform bounds each wait and the loop
+ * itself is not bounded, so a slow application keeps the caller here. A link whose peer has
+ * gone can carry no reply: that ends the wait with 0, so the caller releases the lock. */
 int _ca_rcv_mbx_by_arbor(TeecMbxMsg *mbx)
 {
     if (!mbx) {
@@ -101,7 +102,13 @@ int _ca_rcv_mbx_by_arbor(TeecMbxMsg *mbx)
     }
     TEEC_DEBUG("mbx->u8MsgClass=0x%x\n", mbx->u8MsgClass);
     unsigned char classNum = mbx->u8MsgClass;
-    while (HwApi_MBX_RecvMsg(classNum, mbx, MBX_TIMEOUT_MS, MBX_RECV_FLAG) != 0)
-        ;
-    return 1;
+    for (;;) {
+        int result = HwApi_MBX_RecvMsg(classNum, mbx, MBX_TIMEOUT_MS, MBX_RECV_FLAG);
+        if (result == 0)
+            return 1;
+        if (result == HWDRV_MBX_ERR_LINK) {
+            TEEC_ERROR("mailbox link lost");
+            return 0;
+        }
+    }
 }

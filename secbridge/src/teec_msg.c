@@ -58,7 +58,11 @@ int _handle_Msg(int handle, TeecMbxMsg *pMbxMsg)
     }
     TEEC_DEBUG("pMbxMsg->u8MsgClass=%x\n", pMbxMsg->u8MsgClass);
     TEEC_DEBUG("receive msg");
-    teec_rcv_msg(handle, pMbxMsg);
+    /* Without a reply the record still holds the request, whose bytes are no status. */
+    if (!teec_rcv_msg(handle, pMbxMsg)) {
+        TEEC_ERROR("receive msg fail");
+        return 0;
+    }
 
     uint8_t status = pMbxMsg->u8Parameters[TEEC_STATUS_INDEX];
     if (status == 1)

@@ -210,6 +210,17 @@ TEST_F(Command, StatusesPassUp)
     }
 }
 
+TEST_F(Command, LostLinkFailsTheCommandAndReleasesTheLock)
+{
+    fake::driver().recvLinkLost = true;
+    fake::driver().recvCalls = 0;
+    Stdout quiet;
+    EXPECT_EQ(TEEC_InvokeCommand(session_, 0x30, nullptr), 0);
+    EXPECT_EQ(fake::driver().recvCalls, 1);
+    EXPECT_EQ(fake::lock().holders, 0);
+    EXPECT_TRUE(fake::driver().registered.empty());
+}
+
 TEST_F(Command, ClaimedButUnpublishedSlotIsRefusedForItsMagic)
 {
     TeecSession rec;

@@ -75,8 +75,10 @@ TEST_F(Mailbox, SessionWrappersReportOneText)
 
 TEST_F(Mailbox, ExchangeResults)
 {
-    struct { uint8_t status; bool sendFails; int result; } cases[] = {
-        {1, false, 1}, {0, false, 0}, {7, false, 7}, {1, true, 0}};
+    // A lost link leaves the request in the record: its session byte must not pass for a status.
+    struct { uint8_t status; bool sendFails; bool linkLost; int result; int receives; } cases[] = {
+        {1, false, false, 1, 1}, {0, false, false, 0, 1}, {7, false, false, 7, 1}, {1, true, false, 0, 0},
+        {1, false, true, 0, 1}};
     for (auto c : cases) {
         fake::driver().handler = [c](const TeecMbxMsg &, const uint8_t *) {
             fake::Reply r;
@@ -85,11 +87,15 @@ TEST_F(Mailbox, ExchangeResults)
             return r;
         };
         fake::driver().recvCalls = 0;
+        fake::driver().recvLinkLost = c.linkLost;
         TeecMbxMsg msg{};
         msg.u8MsgClass = 3;
+        msg.u8Parameters[8] = 7;
+        teecDbgLevel = 1;
         Stdout out;
         EXPECT_EQ(_handle_Msg(0, &msg), c.result);
-        EXPECT_EQ(fake::driver().recvCalls, c.sendFails ? 0 : 1) << "no receive after a failed send";
+        EXPECT_EQ(fake::driver().recvCalls, c.receives) << "no receive after a failed send, one on a lost link";
+        EXPECT_EQ(out.take().find("mailbox link lost\n") != std::string::npos, c.linkLost);
     }
 }
 

@@ -1,6 +1,9 @@
 #include "ChildProcess.h"
 
+#include <poll.h>
+#include <signal.h>
 #include <sys/shm.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +34,21 @@ int join(pid_t pid)
     if (waitpid(pid, &status, 0) != pid)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int joinWithin(pid_t pid, int ms)
+{
+    int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    pollfd pfd {fd, POLLIN, 0};
+    bool ended = fd >= 0 && poll(&pfd, 1, ms) == 1;
+    if (fd >= 0)
+        close(fd);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        join(pid);
+        return -1;
+    }
+    return join(pid);
 }
 
 int run(const securefixture::SecureSim &sim, const std::function<int()> &body)

@@ -15,6 +15,8 @@ namespace sbproc {
 pid_t spawn(const securefixture::SecureSim &sim, const std::function<int()> &body);
 // Waits for the child; its exit code, or 128 + signal.
 int join(pid_t pid);
+// As join, but a child still running after `ms` is killed and the result is -1.
+int joinWithin(pid_t pid, int ms);
 // spawn and join.
 int run(const securefixture::SecureSim &sim, const std::function<int()> &body);
 

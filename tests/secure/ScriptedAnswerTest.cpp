@@ -4,6 +4,8 @@
 
 #include "hwdrv.h"
 
+#include <nlohmann/json.hpp>
+
 using rawmbx::exchange;
 
 namespace {
@@ -112,8 +114,24 @@ TEST_F(ScriptedAnswer, RequestsAreRecorded)
 
 TEST_F(ScriptedAnswer, BadControlRequestsAreRefused)
 {
-    for (const char *bad : {"not json", R"({"op":"nonsense"})", R"({"op":"answer","data":"abc"})", R"({})"})
-        EXPECT_NE(sim.control(bad).find("\"ok\":false"), std::string::npos) << bad;
+    // Bytes of 0x80 and above are no UTF-8 on their own: the error reply quotes them all the same.
+    for (const char *bad : {"not json", R"({"op":"nonsense"})", R"({"op":"answer","data":"abc"})", R"({})",
+                            "\x80", "{\"op\":\xff}", "{\"op\":\"\xc3\"}", "{\"op\":\"stats\"\xe2\x82}"}) {
+        std::string reply = sim.control(bad);
+        EXPECT_NE(reply.find("\"ok\":false"), std::string::npos) << bad;
+        EXPECT_TRUE(nlohmann::json::accept(reply)) << reply;
+    }
+    EXPECT_EQ(sim.stats().requests, 0u) << "the simulator still serves";
+}
+
+TEST_F(ScriptedAnswer, RequestLogOfANameThatIsNoUtf8)
+{
+    int cls = rawmbx::classOf("test\xff");
+    ASSERT_GE(cls, 0);
+    EXPECT_EQ(exchange(static_cast<std::uint8_t>(cls), 7, 0, 0).rc, 0);
+    auto reqs = sim.requests();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].ta.rfind("test", 0), 0u);
 }
 
 TEST(ScriptedAnswerSmallWindow, DataLongerThanTheWindowFails)

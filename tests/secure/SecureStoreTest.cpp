@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 using rawmbx::exchange;
 using securefixture::SecureSim;
@@ -226,12 +229,16 @@ TEST(SecureStoreRoot, PathsOutsideTheRootAreRefused)
     SimOptions o;
     o.storeRoot = root;
     SecureSim sim(o);
+    ASSERT_EQ(symlink((root + "/sub").c_str(), (root + "/alias").c_str()), 0);
+    ASSERT_EQ(symlink(sim.dir().c_str(), (root + "/away").c_str()), 0);
     struct Case {
         std::string path;
         bool served;
     } cases[] = {
         {root + "/in.sec", true},
         {root + "/sub/../in.sec", true},
+        {root + "/alias/linked.sec", true},
+        {root + "/away/outside.sec", false},
         {root + "/../escaped.sec", false},
         {sim.dir() + "/outside.sec", false},
         {root + "/missing/x.sec", false},
@@ -241,9 +248,72 @@ TEST(SecureStoreRoot, PathsOutsideTheRootAreRefused)
         EXPECT_EQ(sfileCommand(sim, kWrite, c.path, bytes("r")).status, c.served ? 1 : 0) << c.path;
     EXPECT_EQ(access((root + "/../escaped.sec").c_str(), F_OK), -1);
     EXPECT_EQ(access((sim.dir() + "/outside.sec").c_str(), F_OK), -1);
-    unlink((root + "/in.sec").c_str());
+    EXPECT_EQ(access((root + "/sub/linked.sec").c_str(), F_OK), 0);
+    for (const char *made : {"/in.sec", "/sub/linked.sec", "/alias", "/away"})
+        unlink((root + made).c_str());
     rmdir((root + "/sub").c_str());
     EXPECT_EQ(rmdir(root.c_str()), 0) << "nothing else was written there";
+}
+
+// A folder below the root swapped for a link to a folder outside it, over and over, while
+// files are written into it: nothing may land outside, sealed or temporary.
+TEST(SecureStoreRoot, FolderSwappedForALinkOutsideDuringWrites)
+{
+    namespace fs = std::filesystem;
+    char templ[] = "/tmp/securestore-race-XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    const fs::path base = templ;
+    const fs::path root = base / "root";
+    const fs::path outside = base / "outside";
+    const fs::path box = root / "box";
+    fs::create_directories(box);
+    fs::create_directories(outside);
+    SimOptions o;
+    o.storeRoot = root;
+    SecureSim sim(o);
+    std::atomic<bool> done {false};
+    std::thread swapper([&] {
+        const fs::path real = root / "box.real";
+        while (!done) {
+            std::error_code ec;
+            fs::rename(box, real, ec);
+            fs::create_directory_symlink(outside, box, ec);
+            fs::remove(box, ec);
+            fs::rename(real, box, ec);
+        }
+    });
+    for (int i = 0; i < 1000; i++)
+        sfileCommand(sim, kWrite, (box / "f.sec").string(), bytes("raced"));
+    done = true;
+    swapper.join();
+    EXPECT_TRUE(fs::is_empty(outside)) << (*fs::directory_iterator(outside)).path();
+    fs::remove_all(base);
+}
+
+// A simulator that died mid-write left its temporary file; the next write of that file clears
+// it, and leaves the temporary file of a live writer alone.
+TEST(SecureStoreRoot, StaleTemporaryFilesAreRemoved)
+{
+    namespace fs = std::filesystem;
+    char templ[] = "/tmp/securestore-stale-XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    const fs::path root = templ;
+    pid_t dead = fork();
+    if (dead == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+    const fs::path stale = root / ("f.sec.sstmp." + std::to_string(dead));
+    const fs::path live = root / ("f.sec.sstmp." + std::to_string(getpid()));
+    spit(stale, bytes("left over"));
+    spit(live, bytes("in progress"));
+    SimOptions o;
+    o.storeRoot = root;
+    SecureSim sim(o);
+    EXPECT_EQ(sfileCommand(sim, kWrite, (root / "f.sec").string(), bytes("new")).status, 1);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(root / "f.sec"));
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "secbridge.h"
+
 namespace teectl {
 
 std::optional<unsigned> parseNumber(const std::string &text)
@@ -17,12 +19,33 @@ std::optional<unsigned> parseNumber(const std::string &text)
     return static_cast<unsigned>(v);
 }
 
+std::optional<uint8_t> parseMemType(const std::string &text)
+{
+    static const struct {
+        const char *name;
+        uint8_t type;
+    } kTypes[] = {{"none", E_TEEC_MEM_NONE}, {"phys", E_TEEC_MEM_INPUT}, {"phys-out", E_TEEC_MEM_OUTPUT},
+                  {"temp", E_TEEC_TEMP_MEM_INPUT}, {"temp-out", E_TEEC_TEMP_MEM_OUTPUT}};
+    for (const auto &t : kTypes) {
+        if (text == t.name)
+            return t.type;
+    }
+    auto v = parseNumber(text);
+    if (!v || *v > 0xFF)
+        return std::nullopt;
+    return static_cast<uint8_t>(*v);
+}
+
 std::optional<Args> parseArgs(int argc, char **argv, std::string &error)
 {
     Args args;
     int i = 1;
     for (; i < argc && argv[i][0] == '-'; i++) {
         std::string opt = argv[i];
+        if (opt != "-m" && opt != "-d") {
+            error = "unknown option " + opt;
+            return std::nullopt;
+        }
         if (i + 1 >= argc) {
             error = "option " + opt + " needs a value";
             return std::nullopt;
@@ -30,14 +53,11 @@ std::optional<Args> parseArgs(int argc, char **argv, std::string &error)
         std::string value = argv[++i];
         if (opt == "-m") {
             args.mmapFile = value;
-        } else if (opt == "-d") {
-            args.debugLevel = parseNumber(value);
-            if (!args.debugLevel) {
-                error = "debug level must be a number";
-                return std::nullopt;
-            }
-        } else {
-            error = "unknown option " + opt;
+            continue;
+        }
+        args.debugLevel = parseNumber(value);
+        if (!args.debugLevel) {
+            error = "debug level must be a number";
             return std::nullopt;
         }
     }
@@ -53,8 +73,8 @@ std::optional<Args> parseArgs(int argc, char **argv, std::string &error)
             continue;
         }
         if (i + 1 >= argc) {
-            error = "option " + word + " needs a value";
-            return std::nullopt;
+            args.valueless = word.substr(2);
+            break;
         }
         args.options[word.substr(2)] = argv[++i];
     }

@@ -13,21 +13,10 @@ namespace {
 
 constexpr uint32_t kDefaultReadCapacity = 64 * 1024;
 
-int usage(const std::string &why)
+// Operands and option values were checked before the library started.
+uint32_t number(const std::string &text)
 {
-    fprintf(stderr, "teectl: %s\n", why.c_str());
-    return kExitUsage;
-}
-
-bool number(const std::string &text, uint32_t &out, const char *what)
-{
-    auto v = parseNumber(text);
-    if (!v) {
-        fprintf(stderr, "teectl: %s must be a number: %s\n", what, text.c_str());
-        return false;
-    }
-    out = *v;
-    return true;
+    return *parseNumber(text);
 }
 
 std::string option(const Args &a, const std::string &name, const std::string &fallback = "")
@@ -93,10 +82,7 @@ int runOpen(const Args &a)
 
 int runClose(const Args &a)
 {
-    uint32_t n;
-    if (!number(a.operands[0], n, "session"))
-        return kExitUsage;
-    return result(TEEC_CloseSession(n), "close");
+    return result(TEEC_CloseSession(number(a.operands[0])), "close");
 }
 
 int runFind(const Args &a)
@@ -117,66 +103,45 @@ const char *slotState(const TeecSessionInfo &s)
     return s.stTeecSsn.MagicID[0] ? "open" : "claimed";
 }
 
+// Slot k holds session k + 1: the number open prints and every command takes.
 int runList(const Args &)
 {
     const auto *slots = reinterpret_cast<const TeecSessionInfo *>(gSharedMemory);
-    printf("slot session state   class name\n");
+    printf("session state   class name\n");
     for (int k = 0; k < TEEC_SESSION_SLOTS; k++) {
         const TeecSessionInfo &s = slots[k];
-        printf("%4d %7u %-7s 0x%02x  %.15s\n", k, s.u8Index, slotState(s), s.stTeecSsn.ClassID,
-               s.stTeecSsn.ta_name);
+        printf("%7d %-7s 0x%02x  %.15s\n", k + 1, slotState(s), s.stTeecSsn.ClassID, s.stTeecSsn.ta_name);
     }
     return kExitOk;
 }
 
-bool memType(const std::string &text, uint8_t &out)
+// Only the options that shape the operation record make one; --out-file alone does not.
+bool takesOperation(const Args &a)
 {
-    static const struct { const char *name; uint8_t type; } kTypes[] = {
-        {"none", E_TEEC_MEM_NONE}, {"phys", E_TEEC_MEM_INPUT}, {"phys-out", E_TEEC_MEM_OUTPUT},
-        {"temp", E_TEEC_TEMP_MEM_INPUT}, {"temp-out", E_TEEC_TEMP_MEM_OUTPUT}};
-    for (auto &t : kTypes) {
-        if (text == t.name) {
-            out = t.type;
+    for (const char *name : {"in", "in-file", "in-type", "out", "out-type"}) {
+        if (a.options.count(name))
             return true;
-        }
     }
-    auto v = parseNumber(text);
-    if (!v || *v > 0xFF) {
-        fprintf(stderr, "teectl: unknown memory type %s\n", text.c_str());
-        return false;
-    }
-    out = static_cast<uint8_t>(*v);
-    return true;
+    return false;
 }
 
 int runInvoke(const Args &a)
 {
-    uint32_t session, cmd;
-    if (!number(a.operands[0], session, "session") || !number(a.operands[1], cmd, "command"))
-        return kExitUsage;
-    bool withOp = !a.options.empty();
     std::vector<uint8_t> in;
-    if (a.options.count("in")) {
-        auto bytes = parseHex(option(a, "in"));
-        if (!bytes)
-            return usage("--in takes hex bytes");
-        in = *bytes;
-    } else if (a.options.count("in-file") && !readWholeFile(option(a, "in-file"), in)) {
+    if (a.options.count("in"))
+        in = *parseHex(option(a, "in"));
+    else if (a.options.count("in-file") && !readWholeFile(option(a, "in-file"), in))
         return kExitFailed;
-    }
-    uint32_t capacity = 0;
-    if (a.options.count("out") && !number(option(a, "out"), capacity, "--out"))
-        return kExitUsage;
+    uint32_t capacity = a.options.count("out") ? number(option(a, "out")) : 0;
     TeecOperation op{};
-    if (!memType(option(a, "in-type", in.empty() ? "none" : "temp"), op.stSrc.u8Flag) ||
-        !memType(option(a, "out-type", capacity ? "temp-out" : "none"), op.stDest.u8Flag))
-        return kExitUsage;
+    op.stSrc.u8Flag = *parseMemType(option(a, "in-type", in.empty() ? "none" : "temp"));
+    op.stDest.u8Flag = *parseMemType(option(a, "out-type", capacity ? "temp-out" : "none"));
     std::vector<uint8_t> out(capacity);
     op.stSrc.u32Addr = reinterpret_cast<uintptr_t>(in.data());
     op.stSrc.u32Len = static_cast<uint32_t>(in.size());
     op.stDest.u32Addr = reinterpret_cast<uintptr_t>(out.data());
     op.stDest.u32Len = capacity;
-    int r = TEEC_InvokeCommand(session, cmd, withOp ? &op : nullptr);
+    int r = TEEC_InvokeCommand(number(a.operands[0]), number(a.operands[1]), takesOperation(a) ? &op : nullptr);
     if (r == 1 && capacity)
         return deliver(a, out.data(), op.stDest.u32Len);
     return result(r, "invoke");
@@ -184,10 +149,8 @@ int runInvoke(const Args &a)
 
 int runRead(const Args &a)
 {
-    uint32_t session, capacity = kDefaultReadCapacity;
-    if (!number(a.operands[0], session, "session") ||
-        (a.options.count("cap") && !number(option(a, "cap"), capacity, "--cap")))
-        return kExitUsage;
+    uint32_t session = number(a.operands[0]);
+    uint32_t capacity = a.options.count("cap") ? number(option(a, "cap")) : kDefaultReadCapacity;
     std::vector<uint8_t> out(capacity);
     std::string drm = option(a, "drm");
     uint32_t n = a.options.count("drm")
@@ -202,9 +165,7 @@ int runRead(const Args &a)
 
 int runWrite(const Args &a)
 {
-    uint32_t session;
-    if (!number(a.operands[0], session, "session"))
-        return kExitUsage;
+    uint32_t session = number(a.operands[0]);
     std::vector<uint8_t> data;
     if (!readWholeFile(a.operands[2], data))
         return kExitFailed;
@@ -218,10 +179,7 @@ int runWrite(const Args &a)
 
 int runPass(const Args &a)
 {
-    uint32_t session;
-    if (!number(a.operands[0], session, "session"))
-        return kExitUsage;
-    TeecPassSDataToTA(session, a.operands[1].c_str());
+    TeecPassSDataToTA(number(a.operands[0]), a.operands[1].c_str());
     return kExitOk;
 }
 
@@ -236,11 +194,9 @@ int outcome(int code, const char *what)
 
 int runReencrypt(const Args &a)
 {
-    uint32_t session, cmd = 15;
-    if (!number(a.operands[0], session, "session") ||
-        (a.options.count("cmd") && !number(option(a, "cmd"), cmd, "--cmd")))
-        return kExitUsage;
-    return outcome(ReEncrypt(session, a.operands[1].c_str(), a.operands[2].c_str(), cmd), "re-encryption");
+    uint32_t cmd = a.options.count("cmd") ? number(option(a, "cmd")) : 15;
+    return outcome(ReEncrypt(number(a.operands[0]), a.operands[1].c_str(), a.operands[2].c_str(), cmd),
+                   "re-encryption");
 }
 
 int runVerify(const Args &a)
@@ -258,24 +214,27 @@ int runDump(const Args &)
 }
 
 const Command kCommands[] = {
-    {"open", "open NAME", "open a session with the trusted application NAME; prints its number", 1, 1, runOpen},
-    {"close", "close SESSION", "close a session (its slot is freed even when the application refuses)", 1, 1,
-     runClose},
-    {"find", "find NAME", "print the number of the open session with NAME", 1, 1, runFind},
-    {"list", "list", "show the ten slots of the session table", 0, 0, runList},
+    {"open", "open NAME", "open a session with the trusted application NAME; prints its number", "t", "", true,
+     runOpen},
+    {"close", "close SESSION", "close a session (its slot is freed even when the application refuses)", "s", "",
+     true, runClose},
+    {"find", "find NAME", "print the number of the open session with NAME", "t", "", true, runFind},
+    {"list", "list", "show the ten sessions of the session table and their state", "", "", false, runList},
     {"invoke", "invoke SESSION CMD [--in HEX | --in-file F] [--in-type T] [--out CAP] [--out-type T] [--out-file F]",
-     "run command CMD; types: none phys phys-out temp temp-out or a number", 2, 2, runInvoke},
+     "run command CMD; types: none phys phys-out temp temp-out or a number", "sn",
+     "in:x in-file:f in-type:m out:n out-type:m out-file:t", true, runInvoke},
     {"read", "read SESSION PATH [--drm ID] [--cap N] [--out-file F]",
-     "hand the secure file PATH to the application and show what it returns", 2, 2, runRead},
-    {"write", "write SESSION PATH DATAFILE [--drm ID]", "have the application store DATAFILE under PATH", 3, 3,
-     runWrite},
-    {"pass", "pass SESSION PATH", "hand PATH to the application, expecting no answer", 2, 2, runPass},
-    {"reencrypt", "reencrypt SESSION PATH DRMID [--cmd N]", "re-encrypt PATH in place, then verify it", 3, 3,
-     runReencrypt},
-    {"verify", "verify PATH", "check that PATH carries the secure-store magic", 1, 1, runVerify},
-    {"lock", "lock", "lock the audio/video buffers", 0, 0, runLock},
-    {"unlock", "unlock", "unlock the audio/video buffers", 0, 0, runUnlock},
-    {"dump", "dump", "dump the start of the secure update area", 0, 0, runDump},
+     "hand the secure file PATH to the application and show what it returns", "sf", "drm:t cap:n out-file:t", true,
+     runRead},
+    {"write", "write SESSION PATH DATAFILE [--drm ID]", "have the application store DATAFILE under PATH", "stf",
+     "drm:t", true, runWrite},
+    {"pass", "pass SESSION PATH", "hand PATH to the application, expecting no answer", "sf", "", true, runPass},
+    {"reencrypt", "reencrypt SESSION PATH DRMID [--cmd N]", "re-encrypt PATH in place, then verify it", "sft",
+     "cmd:n", true, runReencrypt},
+    {"verify", "verify PATH", "check that PATH carries the secure-store magic", "t", "", false, runVerify},
+    {"lock", "lock", "lock the audio/video buffers", "", "", true, runLock},
+    {"unlock", "unlock", "unlock the audio/video buffers", "", "", true, runUnlock},
+    {"dump", "dump", "dump the start of the secure update area", "", "", true, runDump},
 };
 
 }  // namespace
@@ -289,17 +248,25 @@ const Command *findCommand(const std::string &name)
     return nullptr;
 }
 
+const char *usageLine()
+{
+    return "usage: teectl [-m MMAPFILE] [-d LEVEL] COMMAND [ARGS] (teectl --help lists the commands)";
+}
+
 std::string usageText()
 {
     std::string text =
         "usage: teectl [-m MMAPFILE] [-d LEVEL] COMMAND [ARGS]\n"
-        "  -m MMAPFILE  memory-map file to read (default: $SECURE_SIM_MMAP, else the system's)\n"
+        "  -m MMAPFILE  the simulator's memory-map file, whose folder also holds its socket and\n"
+        "               memory (default: $SECURE_SIM_MMAP, else the system's)\n"
         "  -d LEVEL     debug level for this run: 1 error, 2, 4 trace, 8 debug, 16 dump\n"
+        "SESSION is the number open prints, as the session column of list shows it (1 to 10).\n"
         "commands:\n";
     for (const auto &c : kCommands)
         text += "  " + std::string(c.synopsis) + "\n      " + c.help + "\n";
-    text += "exit codes: 0 success, 1 refused or failed, 2 usage, 3 initialisation failed,\n"
-            "            4 the application answered with its own status (printed)\n";
+    text += "exit codes: 0 success, 1 refused or failed, 2 usage, 3 the simulator cannot be reached\n"
+            "            or the session table cannot be attached, 4 the application answered with\n"
+            "            its own status (printed)\n";
     return text;
 }
 

@@ -11,7 +11,7 @@ enum ExitCode {
     kExitOk = 0,
     kExitFailed = 1,       // the library or the secure side said no
     kExitUsage = 2,
-    kExitInitFailed = 3,   // the session table could not be attached
+    kExitInitFailed = 3,   // the simulator cannot be reached, or the session table cannot be attached
     kExitStatus = 4,       // the application answered with a status of its own
 };
 
@@ -19,12 +19,17 @@ struct Command {
     const char *name;
     const char *synopsis;
     const char *help;
-    size_t minOperands;
-    size_t maxOperands;
+    // One letter per operand: s session, n number, t text, f readable file.
+    const char *operands;
+    // The options it takes, "name:kind" (kinds as above, x hex bytes, m memory type).
+    const char *options;
+    bool needsSimulator;
     int (*run)(const Args &);
 };
 
 const Command *findCommand(const std::string &name);
 std::string usageText();
+// The line that names the global options, for a wrong line.
+const char *usageLine();
 
 }  // namespace teectl

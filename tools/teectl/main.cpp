@@ -1,26 +1,60 @@
 // teectl: talk to the secure world from a shell, through libsecbridge.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include <securesim/Wire.h>
+
+#include "ArgCheck.h"
 #include "Args.h"
 #include "Commands.h"
+#include "hwdrv.h"
 #include "secbridge.h"
 
 namespace {
 
+std::string dirName(const std::string &path)
+{
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int usageError(const std::string &why, const char *usage)
+{
+    fprintf(stderr, "teectl: %s\n%s\n", why.c_str(), usage);
+    return teectl::kExitUsage;
+}
+
 // The library reads its memory-map file from exported paths; a host points them elsewhere.
-bool chooseMmapFile(const teectl::Args &args)
+// Empty when the file is usable, else why not.
+std::string chooseMmapFile(const teectl::Args &args)
 {
     const char *path = args.mmapFile ? args.mmapFile->c_str() : std::getenv("SECURE_SIM_MMAP");
     if (!path || !*path)
-        return true;
-    if (std::strlen(path) >= sizeof(TeecMmapIniArray[0])) {
-        fprintf(stderr, "teectl: memory-map path too long\n");
-        return false;
-    }
+        return "";
+    if (std::strlen(path) >= sizeof(TeecMmapIniArray[0]))
+        return "memory-map path too long";
+    if (access(path, R_OK) != 0)
+        return std::string("cannot read memory-map file ") + path;
     std::snprintf(TeecMmapIniArray[0], sizeof(TeecMmapIniArray[0]), "%s", path);
-    return true;
+    // The simulator keeps its socket and memory file next to the memory map it wrote.
+    if (args.mmapFile)
+        setenv("SECURE_SIM_DIR", dirName(*args.mmapFile).c_str(), 0);
+    return "";
+}
+
+// Whether anything answers on the mailbox, before the library says less helpful things.
+bool simulatorReachable()
+{
+    if (HwApi_MBX_Init(2, 0, 0) == 0)
+        return true;
+    fprintf(stderr, "teectl: cannot reach the secure simulator at %s\n", securesim::mailboxPath().c_str());
+    return false;
 }
 
 }  // namespace
@@ -33,21 +67,23 @@ int main(int argc, char **argv)
     }
     std::string error;
     auto args = teectl::parseArgs(argc, argv, error);
-    const teectl::Command *command = args ? teectl::findCommand(args->command) : nullptr;
-    if (args && !command)
-        error = "unknown command " + args->command;
-    if (command && (args->operands.size() < command->minOperands || args->operands.size() > command->maxOperands))
-        error = std::string("usage: teectl ") + command->synopsis;
-    if (!error.empty()) {
-        fprintf(stderr, "teectl: %s\n%s", error.c_str(), teectl::usageText().c_str());
-        return teectl::kExitUsage;
-    }
-    if (!chooseMmapFile(*args))
-        return teectl::kExitUsage;
+    if (!args)
+        return usageError(error, teectl::usageLine());
+    const teectl::Command *command = teectl::findCommand(args->command);
+    if (!command)
+        return usageError("unknown command " + args->command, teectl::usageLine());
+    error = teectl::checkArgs(*command, *args);
+    if (!error.empty())
+        return usageError(error, (std::string("usage: teectl ") + command->synopsis).c_str());
+    error = chooseMmapFile(*args);
+    if (!error.empty())
+        return usageError(error, teectl::usageLine());
     if (args->debugLevel && !TEEC_SetDbgLevel(*args->debugLevel)) {
         fprintf(stderr, "teectl: debug level %u refused (at most 16)\n", *args->debugLevel);
         return teectl::kExitUsage;
     }
+    if (command->needsSimulator && !simulatorReachable())
+        return teectl::kExitInitFailed;
     if (!TEEC_Initialize()) {
         fprintf(stderr, "teectl: the session table cannot be attached\n");
         return teectl::kExitInitFailed;

@@ -28,7 +28,7 @@ int   HwOS_Dcache_Flush(void *address, size_t length);
 
 /* Mailbox: every result 0 means success; the others are these. */
 #define HWDRV_MBX_ERR_LINK 1           /* simulator not reachable, or the link was lost */
-#define HWDRV_MBX_ERR_TIMEOUT 2        /* nothing arrived within the time-out */
+#define HWDRV_MBX_ERR_TIMEOUT 2        /* nothing arrived within the time-out (no message yet) */
 #define HWDRV_MBX_ERR_UNKNOWN 3        /* no trusted application under that class name */
 #define HWDRV_MBX_ALREADY_REGISTERED 4 /* the class was registered already: it may receive */
 #define HWDRV_MBX_ERR_NOT_REGISTERED 5 /* unregistering a class that this process did not register */
@@ -42,6 +42,9 @@ int HwApi_MBX_QueryDynamicClass(int peer, const char *name, unsigned char *class
 int HwApi_MBX_RegisterMSG(unsigned char classNum, int queueSize);
 int HwDrv_MBX_UnRegisterMSG(unsigned char classNum, int queueSize);
 int HwApi_MBX_SendMsg(void *msg);
+/* HWDRV_MBX_ERR_TIMEOUT: no message yet, try again. HWDRV_MBX_ERR_LINK: the link that
+ * carried the request went away (returned at once), or no simulator is reachable (returned
+ * after the time-out): the reply will never come. */
 int HwApi_MBX_RecvMsg(unsigned char classNum, void *msg, unsigned int timeoutMs, int flag);
 
 #ifdef __cplusplus

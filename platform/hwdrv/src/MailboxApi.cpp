@@ -93,6 +93,7 @@ HWDRV_EXPORT int HwApi_MBX_QueryDynamicClass(int peer, const char *name, unsigne
     case MailboxLink::Wait::TimedOut:
         return HWDRV_MBX_ERR_TIMEOUT;
     case MailboxLink::Wait::Broken:
+    case MailboxLink::Wait::Lost:
         return HWDRV_MBX_ERR_LINK;
     }
     if (reply.size() != 2 || reply[0] != 0)
@@ -133,9 +134,11 @@ HWDRV_EXPORT int HwApi_MBX_RecvMsg(unsigned char classNum, void *msg, unsigned i
         return 0;
     case MailboxLink::Wait::TimedOut:
         return HWDRV_MBX_ERR_TIMEOUT;
+    case MailboxLink::Wait::Lost:
+        return HWDRV_MBX_ERR_LINK;
     case MailboxLink::Wait::Broken:
-        // No reply can come over a lost link; the time-out still holds, so a
-        // caller that receives in a loop waits instead of spinning.
+        // No simulator to wait for; the time-out still holds, so a caller that
+        // receives in a loop waits instead of spinning.
         std::this_thread::sleep_until(deadline);
         return HWDRV_MBX_ERR_LINK;
     }

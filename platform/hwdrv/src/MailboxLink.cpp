@@ -26,8 +26,9 @@ MailboxLink::~MailboxLink()
     close();
 }
 
-void MailboxLink::close()
+void MailboxLink::close(bool lost)
 {
+    mLost = lost;
     // A forked child closes only its own copy of the parent's descriptor.
     if (mFd >= 0)
         ::close(mFd);
@@ -41,19 +42,11 @@ bool MailboxLink::connect()
     if (mFd >= 0 && mOwner == getpid() && path == mPath)
         return true;
     close();
-    sockaddr_un addr {};
-    if (path.size() >= sizeof(addr.sun_path))
-        return false;
-    int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    int fd = securesim::connectMailbox(path);
     if (fd < 0)
         return false;
-    addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0) {
-        ::close(fd);
-        return false;
-    }
     mFd = fd;
+    mLost = false;
     mOwner = getpid();
     mPath = path;
     return true;
@@ -72,7 +65,7 @@ bool MailboxLink::send(FrameKind kind, const void *payload, std::size_t length)
             return true;
         if (n < 0 && errno == EINTR)
             continue;
-        close();
+        close(true);
         return false;
     }
 }
@@ -109,6 +102,9 @@ MailboxLink::Wait MailboxLink::receiveReply(FrameKind kind, std::vector<std::uin
 MailboxLink::Wait MailboxLink::await(FrameKind kind, std::uint8_t msgClass, std::vector<std::uint8_t> &payload,
                                      unsigned int timeoutMs)
 {
+    // A reply travels on the link its request took; a new link would wait for nothing.
+    if (mFd < 0 && mLost)
+        return Wait::Lost;
     if (!connect())
         return Wait::Broken;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -127,8 +123,8 @@ MailboxLink::Wait MailboxLink::await(FrameKind kind, std::uint8_t msgClass, std:
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            close();
-            return Wait::Broken;
+            close(true);
+            return Wait::Lost;
         }
         auto got = static_cast<FrameKind>(frame[0]);
         bool isMessage = got == FrameKind::Message && n == 1 + securesim::kMessageSize;

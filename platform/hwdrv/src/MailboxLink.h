@@ -19,7 +19,9 @@ namespace hwdrv {
 
 class MailboxLink {
 public:
-    enum class Wait { Got, TimedOut, Broken };
+    // Broken: the simulator cannot be reached; Lost: the link that carried the
+    // request went away, so its reply will never come.
+    enum class Wait { Got, TimedOut, Broken, Lost };
     using Message = std::array<std::uint8_t, securesim::kMessageSize>;
 
     static MailboxLink &current();
@@ -32,7 +34,8 @@ public:
 
 private:
     MailboxLink() = default;
-    void close();
+    // Closes the link; `lost` marks it as broken under a request still to be answered.
+    void close(bool lost = false);
     bool takeStashed(std::uint8_t msgClass, Message &out);
     // Reads frames until one of `kind` (for messages: of `msgClass`) arrives;
     // messages of other classes are kept for later receives.
@@ -43,6 +46,8 @@ private:
     pid_t mOwner = 0;
     std::string mPath;
     std::deque<Message> mStash;
+    // The peer went away after a request was sent: no reply can come on a new link.
+    bool mLost = false;
 };
 
 }  // namespace hwdrv

@@ -150,13 +150,15 @@ int HwApi_MBX_SendMsg(void *msg)
 int HwApi_MBX_RecvMsg(unsigned char classNum, void *msg, unsigned int, int)
 {
     driver().recvCalls++;
+    if (driver().recvLinkLost)
+        return HWDRV_MBX_ERR_LINK;
     if (driver().recvFailuresBeforeReply > 0) {
         driver().recvFailuresBeforeReply--;
-        return 1;
+        return HWDRV_MBX_ERR_TIMEOUT;
     }
     auto &p = fake::replies()[classNum];
     if (!p.present)
-        return 1;
+        return HWDRV_MBX_ERR_TIMEOUT;
     std::memcpy(msg, &p.msg, sizeof(p.msg));
     p.present = false;
     return 0;

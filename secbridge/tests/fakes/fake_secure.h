@@ -29,7 +29,8 @@ struct Driver {
     int unregisterResult = 0;
     int queryResult = 0;
     uint8_t classForQuery = 0x21;
-    int recvFailuresBeforeReply = 0;
+    int recvFailuresBeforeReply = 0;    // "no message yet" answers before the reply
+    bool recvLinkLost = false;          // every receive: the link is gone
     std::vector<uint8_t> registered;     // classes currently registered
     std::vector<std::string> queried;    // names passed to the class query
     std::vector<TeecMbxMsg> sent;        // requests, in order

@@ -4,6 +4,8 @@
 // Marshalling by C++ type. Every scalar travels as one Int32, whatever its
 // width: the conversion to int32_t sign-extends signed types and zero-extends
 // unsigned ones, and a result is cut back to its declared width on reading.
+// A 64-bit scalar travels as one Int64 (a uint32_t widened to uint64_t
+// first goes with a zero high word).
 // A record is marshalled by the writeRecord/readRecord pair found next to it
 // (argument-dependent lookup), so records stay with the library that owns them.
 
@@ -32,6 +34,8 @@ template <typename T>
 void write(android::Parcel& parcel, const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
         parcel.writeInt32(value ? 1 : 0);
+    } else if constexpr (kScalar<T> && sizeof(T) == sizeof(int64_t)) {
+        parcel.writeInt64(static_cast<int64_t>(value));
     } else if constexpr (kScalar<T>) {
         static_assert(sizeof(T) <= sizeof(int32_t), "a scalar travels as one Int32");
         parcel.writeInt32(static_cast<int32_t>(value));
@@ -50,6 +54,8 @@ template <typename T>
 T read(const android::Parcel& parcel) {
     if constexpr (std::is_same_v<T, bool>) {
         return parcel.readInt32() != 0;
+    } else if constexpr (kScalar<T> && sizeof(T) == sizeof(int64_t)) {
+        return static_cast<T>(parcel.readInt64());
     } else if constexpr (kScalar<T>) {
         static_assert(sizeof(T) <= sizeof(int32_t), "a scalar travels as one Int32");
         return static_cast<T>(parcel.readInt32());

@@ -48,6 +48,22 @@ protected:
 
     // For the transactions written out by hand: the token always comes first.
     void startRequest(android::Parcel& data) const { data.writeInterfaceToken(INTERFACE::descriptor); }
+
+    // Sends the token and the arguments and leaves the reply to the caller,
+    // for replies read by hand (out-values, a result before them).
+    template <typename... A>
+    void send(uint32_t code, android::Parcel& reply, const A&... args) const {
+        android::Parcel data;
+        startRequest(data);
+        writeAll(data, args...);
+        this->remote()->transact(code, data, &reply, 0);
+    }
+
+    // The caller's own parcels travel as they are: the caller writes the
+    // token and reads the reply. The transaction's status comes back.
+    android::status_t passThrough(uint32_t code, const android::Parcel& request, android::Parcel* reply) const {
+        return this->remote()->transact(code, request, reply, 0);
+    }
 };
 
 }  // namespace serviceclient

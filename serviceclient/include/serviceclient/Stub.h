@@ -37,6 +37,18 @@ protected:
         return android::NO_ERROR;
     }
 
+    // A pass-through operation gets the request after the token and the
+    // reply parcel itself; what it returns is not sent back.
+    template <typename R, typename C>
+    android::status_t servePassThrough(const android::Parcel& data, android::Parcel* reply,
+                                       R (C::*operation)(const android::Parcel&, android::Parcel*)) {
+        static_assert(std::is_base_of_v<C, INTERFACE>, "the operation belongs to this interface");
+        if (!admits(data)) return android::PERMISSION_DENIED;
+        INTERFACE* self = this;
+        (self->*operation)(data, reply);
+        return android::NO_ERROR;
+    }
+
     // As serve, after the "Receive <name>" trace line, which comes before the token check.
     template <typename Sig, typename C>
     android::status_t serveTraced(const char* name, const android::Parcel& data, android::Parcel* reply,

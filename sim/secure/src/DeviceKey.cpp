@@ -71,8 +71,12 @@ std::optional<DeviceKey> loadDeviceKey(const Settings &settings, std::string &er
     }
     std::ifstream in(settings.deviceKeyFile);
     if (!in) {
-        if (errno == ENOENT)
+        if (errno == ENOENT && settings.createDeviceKey)
             return createKeyFile(settings.deviceKeyFile, error);
+        if (errno == ENOENT) {
+            error = "no device key file " + settings.deviceKeyFile + " (--create-device-key makes one)";
+            return std::nullopt;
+        }
         error = "cannot read " + settings.deviceKeyFile + ": " + std::strerror(errno);
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "MailboxServer.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,6 +18,8 @@ MailboxServer::~MailboxServer()
 {
     for (auto &[id, conn] : mConns)
         ::close(conn.fd);
+    if (mSpareFd >= 0)
+        ::close(mSpareFd);
     if (mListenFd >= 0) {
         ::close(mListenFd);
         unlink(mPath.c_str());
@@ -30,7 +33,7 @@ bool MailboxServer::listen(const std::string &path, std::string &error)
         error = "socket path too long: " + path;
         return false;
     }
-    int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     unlink(path.c_str());
@@ -43,6 +46,7 @@ bool MailboxServer::listen(const std::string &path, std::string &error)
     }
     mListenFd = fd;
     mPath = path;
+    mSpareFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
     return true;
 }
 
@@ -77,8 +81,11 @@ void MailboxServer::run(int stopFd)
 void MailboxServer::accept()
 {
     int fd = accept4(mListenFd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        if (errno == EMFILE || errno == ENFILE)
+            turnAwayOne();
         return;
+    }
     ucred cred {};
     socklen_t len = sizeof(cred);
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || (cred.uid != geteuid() && cred.uid != 0)) {
@@ -86,7 +93,33 @@ void MailboxServer::accept()
         ::close(fd);
         return;
     }
+    if (connectionsOf(cred.pid) >= kMaxConnectionsPerClient) {
+        std::fprintf(stderr, "securesimd: refused client %d: %zu links already\n", cred.pid,
+                     kMaxConnectionsPerClient);
+        ::close(fd);
+        return;
+    }
     mConns[mNextId++] = Conn {fd, cred.pid};
+}
+
+// Out of descriptors: the waiting client would keep the listening socket readable and
+// the loop spinning. The spare descriptor makes room to accept it and close it.
+void MailboxServer::turnAwayOne()
+{
+    if (mSpareFd >= 0)
+        ::close(mSpareFd);
+    int fd = accept4(mListenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0) {
+        std::fprintf(stderr, "securesimd: out of descriptors, a client was turned away\n");
+        ::close(fd);
+    }
+    mSpareFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
+std::size_t MailboxServer::connectionsOf(pid_t pid) const
+{
+    return static_cast<std::size_t>(
+        std::count_if(mConns.begin(), mConns.end(), [&](const auto &entry) { return entry.second.pid == pid; }));
 }
 
 void MailboxServer::serve(std::uint64_t id)

@@ -2,7 +2,9 @@
 // answers class queries and control requests, and carries requests to the
 // secure world and its replies back to the connection that sent the request,
 // at once or after a scripted delay. A client that goes away mid-exchange
-// takes its pending replies with it.
+// takes its pending replies with it. Each client process may hold at most
+// kMaxConnectionsPerClient links; when descriptors run out, a new client is
+// accepted and closed at once, so the listening socket never stays readable.
 #ifndef SECURESIM_MAILBOXSERVER_H
 #define SECURESIM_MAILBOXSERVER_H
 
@@ -21,6 +23,8 @@ namespace securesim {
 
 class MailboxServer {
 public:
+    static constexpr std::size_t kMaxConnectionsPerClient = 64;
+
     using LiveState = std::function<nlohmann::json()>;
 
     MailboxServer(SecureWorld &world, LiveState live, bool verbose)
@@ -49,6 +53,8 @@ private:
     };
 
     void accept();
+    void turnAwayOne();
+    std::size_t connectionsOf(pid_t pid) const;
     void serve(std::uint64_t id);
     void drop(std::uint64_t id);
     void onFrame(std::uint64_t id, const std::uint8_t *frame, std::size_t len);
@@ -61,6 +67,7 @@ private:
     LiveState mLive;
     bool mVerbose;
     int mListenFd = -1;
+    int mSpareFd = -1;  // given up to accept a client when no descriptor is left
     std::string mPath;
     std::uint64_t mNextId = 1;
     std::map<std::uint64_t, Conn> mConns;

@@ -2,7 +2,9 @@
 
 #include <securesim/Wire.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 
@@ -54,6 +56,7 @@ const char *usageText()
            "  --miu 0|1              memory unit of the window\n"
            "  --device-key-file PATH device key: 64 hex digits (else SECURE_SIM_DEVICE_KEY,\n"
            "                         else <dir>/device.key, made at first start)\n"
+           "  --create-device-key    make the --device-key-file with random bytes if it is missing\n"
            "  --store-root DIR       secure files only below DIR (SECURE_SIM_STORE_ROOT)\n"
            "  --ready-fd FD          write \"ready\\n\" to FD once serving\n"
            "  --verbose              log every exchange on standard error\n";
@@ -65,11 +68,17 @@ std::optional<Settings> parseSettings(int argc, char **argv, std::string &error)
     std::string dir, mem, mbx, mmap;
     s.deviceKeyHex = envOr("SECURE_SIM_DEVICE_KEY", "");
     s.storeRoot = envOr("SECURE_SIM_STORE_ROOT", "");
+    static const char *const kValued[] = {"--dir", "--mem", "--mbx", "--mmap", "--device-key-file", "--store-root",
+                                          "--window-addr", "--window-len", "--miu", "--ready-fd"};
     for (int i = 1; i < argc; ++i) {
         std::string opt = argv[i];
-        if (opt == "--verbose") {
-            s.verbose = true;
+        if (opt == "--verbose" || opt == "--create-device-key") {
+            (opt == "--verbose" ? s.verbose : s.createDeviceKey) = true;
             continue;
+        }
+        if (std::none_of(std::begin(kValued), std::end(kValued), [&](const char *known) { return opt == known; })) {
+            error = "unknown option " + opt;
+            return std::nullopt;
         }
         if (i + 1 >= argc) {
             error = "option " + opt + " needs a value";
@@ -106,8 +115,10 @@ std::optional<Settings> parseSettings(int argc, char **argv, std::string &error)
     s.memPath = !mem.empty() ? mem : envOr("SECURE_SIM_MEM", s.dir + "/mem");
     s.mbxPath = !mbx.empty() ? mbx : envOr("SECURE_SIM_MBX", s.dir + "/mbx.sock");
     s.mmapPath = !mmap.empty() ? mmap : envOr("SECURE_SIM_MMAP", s.dir + "/mmap.ini");
-    if (s.deviceKeyFile.empty() && s.deviceKeyHex.empty())
+    if (s.deviceKeyFile.empty() && s.deviceKeyHex.empty()) {
         s.deviceKeyFile = s.dir + "/device.key";
+        s.createDeviceKey = true;
+    }
     if (!validWindow(s, error))
         return std::nullopt;
     return s;

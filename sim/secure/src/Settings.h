@@ -19,6 +19,7 @@ struct Settings {
     int miu = 0;
     std::string deviceKeyHex;   // from SECURE_SIM_DEVICE_KEY
     std::string deviceKeyFile;  // --device-key-file; default <dir>/device.key
+    bool createDeviceKey = false;  // a missing key file is made (the default file, or on request)
     std::string storeRoot;      // empty: secure files may live anywhere
     int readyFd = -1;
     bool verbose = false;

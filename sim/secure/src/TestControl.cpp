@@ -60,7 +60,8 @@ std::string TestControl::handle(const std::string &request, const std::function<
     } catch (const std::exception &e) {
         reply = json {{"ok", false}, {"error", e.what()}};
     }
-    return reply.dump();
+    // Error texts quote the client's bytes and test names are the client's: neither need be UTF-8.
+    return reply.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 json TestControl::dispatch(const json &req, const std::function<json()> &live)

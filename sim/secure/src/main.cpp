@@ -5,6 +5,7 @@
 #include "AppRegistry.h"
 #include "CommonTA.h"
 #include "DeviceKey.h"
+#include "FolderClaim.h"
 #include "MailboxServer.h"
 #include "MemoryMapFile.h"
 #include "PhysicalMemory.h"
@@ -64,8 +65,12 @@ int stopSignals()
     return signalfd(-1, &set, SFD_CLOEXEC);
 }
 
-void announceReady(int fd)
+// One line for a person (the file to give teectl -m), and "ready" on --ready-fd for a program.
+void announceReady(const Settings &s)
 {
+    std::printf("securesimd: ready, memory map %s\n", s.mmapPath.c_str());
+    std::fflush(stdout);
+    int fd = s.readyFd;
     if (fd < 0)
         return;
     if (write(fd, "ready\n", 6) != 6)
@@ -92,7 +97,7 @@ int main(int argc, char **argv)
     std::string error;
     auto settings = parseSettings(argc, argv, error);
     if (!settings) {
-        std::fprintf(stderr, "securesimd: %s\n%s", error.c_str(), usageText());
+        std::fprintf(stderr, "securesimd: %s\nsecuresimd --help lists the options\n", error.c_str());
         return 2;
     }
     const Settings &s = *settings;
@@ -100,6 +105,10 @@ int main(int argc, char **argv)
     if (stopFd < 0)
         return fail(std::string("signalfd: ") + std::strerror(errno));
     if (!ensurePrivateDir(s.dir, error))
+        return fail(error);
+    // Before anything is made: a refused start must leave the serving simulator's files alone.
+    FolderClaim claim;
+    if (!claim.take(s, error))
         return fail(error);
     auto key = loadDeviceKey(s, error);
     if (!key)
@@ -129,7 +138,7 @@ int main(int argc, char **argv)
         if (!server.listen(s.mbxPath, error) || !writeMemoryMapFile(s, error)) {
             rc = fail(error);
         } else {
-            announceReady(s.readyFd);
+            announceReady(s);
             server.run(stopFd);
         }
     }

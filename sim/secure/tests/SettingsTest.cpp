@@ -78,4 +78,38 @@ TEST_F(SettingsTest, BadValuesAreRefused)
     }
 }
 
+TEST_F(SettingsTest, ErrorsSayWhatIsWrong)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--nonsense"}, "unknown option --nonsense"},
+        {{"--nonsense", "1"}, "unknown option --nonsense"},
+        {{"--verbose", "--dir"}, "option --dir needs a value"},
+        {{"--miu", "2"}, "bad option or value: --miu 2"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_FALSE(parse(c.args, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST_F(SettingsTest, OnlyTheDefaultKeyFileOrAFlagMakesAKey)
+{
+    const struct {
+        std::vector<std::string> args;
+        bool create;
+    } cases[] = {
+        {{"--dir", "/d"}, true},
+        {{"--device-key-file", "/k"}, false},
+        {{"--device-key-file", "/k", "--create-device-key"}, true},
+    };
+    for (const auto &c : cases) {
+        auto s = parse(c.args, error);
+        ASSERT_TRUE(s) << error;
+        EXPECT_EQ(s->createDeviceKey, c.create) << c.args.back();
+    }
+}
+
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,7 +18,7 @@ namespace {
 constexpr int kReplyTimeoutMs = 10000;
 
 struct Socket {
-    int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    int fd;
     ~Socket()
     {
         if (fd >= 0)
@@ -37,13 +36,8 @@ struct Socket {
 std::string controlRequest(const std::string &socketPath, const std::string &request)
 {
     using securesim::FrameKind;
-    Socket s;
-    sockaddr_un addr {};
-    if (s.fd < 0 || socketPath.size() >= sizeof(addr.sun_path))
-        failWith("socket");
-    addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, socketPath.c_str(), socketPath.size() + 1);
-    if (connect(s.fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0)
+    Socket s {securesim::connectMailbox(socketPath)};
+    if (s.fd < 0)
         failWith("connect " + socketPath);
 
     std::string frame(1, static_cast<char>(FrameKind::Control));

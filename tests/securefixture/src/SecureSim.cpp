@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,6 +99,11 @@ void SecureSim::start()
         if (getppid() != parent)
             _exit(127);
         fcntl(ready[1], F_SETFD, 0);
+        if (mOptions.maxFiles) {
+            rlimit files {mOptions.maxFiles, mOptions.maxFiles};
+            if (setrlimit(RLIMIT_NOFILE, &files) != 0)
+                _exit(127);
+        }
         if (mOptions.deviceKeyHex.empty())
             unsetenv("SECURE_SIM_DEVICE_KEY");
         else
@@ -123,14 +129,34 @@ bool SecureSim::stop()
 {
     if (mPid <= 0)
         return true;
-    kill(mPid, SIGTERM);
+    ::kill(mPid, SIGTERM);
+    int status = reap();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void SecureSim::kill()
+{
+    if (mPid <= 0)
+        return;
+    ::kill(mPid, SIGKILL);
+    reap();
+}
+
+void SecureSim::restart()
+{
+    stop();
+    start();
+}
+
+int SecureSim::reap()
+{
     int status = 0;
     pid_t r;
     do
         r = waitpid(mPid, &status, 0);
     while (r < 0 && errno == EINTR);
     mPid = -1;
-    return r > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r > 0 ? status : -1;
 }
 
 void SecureSim::exportEnvironment()

@@ -3,11 +3,15 @@
 #ifndef SECURESIM_WIRE_H
 #define SECURESIM_WIRE_H
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace securesim {
@@ -47,6 +51,28 @@ inline std::string pathFromEnv(const char *variable, const char *fileName)
 inline std::string memoryPath() { return pathFromEnv("SECURE_SIM_MEM", "mem"); }
 inline std::string mailboxPath() { return pathFromEnv("SECURE_SIM_MBX", "mbx.sock"); }
 inline std::string memoryMapFilePath() { return pathFromEnv("SECURE_SIM_MMAP", "mmap.ini"); }
+
+// A connected mailbox socket, or -1 (errno set) when nobody answers at `path`.
+inline int connectMailbox(const std::string &path)
+{
+    sockaddr_un addr {};
+    if (path.size() >= sizeof(addr.sun_path)) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    if (connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0) {
+        int saved = errno;
+        close(fd);
+        errno = saved;
+        return -1;
+    }
+    return fd;
+}
 
 }  // namespace securesim
 

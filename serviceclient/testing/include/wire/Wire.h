@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -26,6 +27,31 @@ using Items = std::vector<Item>;
 
 inline Item W(int64_t word) { return static_cast<int32_t>(word); }
 inline Item S(const char* text) { return std::string(text); }
+
+// Items that are not one word of their own. A 64-bit value is two words,
+// low first; a raw block is its bytes packed four to a word, little-endian,
+// the last word padded with zeros, as Parcel::write lays it out.
+inline Items words64(int64_t value) {
+    const uint64_t bits = static_cast<uint64_t>(value);
+    return {static_cast<int32_t>(bits & 0xFFFFFFFFu), static_cast<int32_t>(bits >> 32)};
+}
+
+inline Items rawWords(const void* block, size_t length) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(block);
+    Items words;
+    for (size_t i = 0; i < length; i += 4) {
+        uint32_t word = 0;
+        for (size_t b = 0; b < 4 && i + b < length; ++b) word |= uint32_t(bytes[i + b]) << (8 * b);
+        words.push_back(static_cast<int32_t>(word));
+    }
+    return words;
+}
+
+inline Items join(std::initializer_list<Items> parts) {
+    Items all;
+    for (const Items& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
 
 inline void append(android::Parcel& parcel, const Items& items) {
     for (const Item& item : items) {
@@ -69,6 +95,19 @@ public:
     void got(const T&... values) {
         ++mCalls;
         (mGot.push_back(itemOf(values)), ...);
+    }
+
+    // Inputs that got() cannot express as single words (64-bit values, raw
+    // blocks): appended as they are, without counting a call.
+    void note(const Items& items) { mGot.insert(mGot.end(), items.begin(), items.end()); }
+
+    // Fills a raw block from the next words of the script (see rawWords).
+    void nextRaw(void* block, size_t length) {
+        uint8_t* bytes = static_cast<uint8_t*>(block);
+        for (size_t i = 0; i < length; i += 4) {
+            const uint32_t word = static_cast<uint32_t>(next<int32_t>());
+            for (size_t b = 0; b < 4 && i + b < length; ++b) bytes[i + b] = uint8_t(word >> (8 * b));
+        }
     }
 
     template <typename T>

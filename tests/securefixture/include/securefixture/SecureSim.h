@@ -31,6 +31,7 @@ struct SimOptions {
     std::string storeRoot;                  // secure files only below it; empty: anywhere
     std::string deviceKeyHex;               // 64 hex digits; empty: a fresh random key
     bool verbose = false;                   // the simulator logs each exchange on stderr
+    unsigned maxFiles = 0;                  // the simulator's descriptor limit; 0: this process's
 };
 
 // A scripted answer of any application (`ta` "*" for all) to a command
@@ -96,9 +97,14 @@ public:
 
     // SIGTERM and wait; true when the simulator ended cleanly. Idempotent.
     bool stop();
+    // SIGKILL and wait: the simulator dies mid-work and leaves its files behind.
+    void kill();
+    // Starts the simulator again on the same paths, after stop() or kill().
+    void restart();
 
 private:
     void start();
+    int reap();  // wait status, or -1
     void exportEnvironment();
     void restoreEnvironment();
 

@@ -1,0 +1,5 @@
+#include <harness/TestSuite.h>
+
+TestSuite::TestSuite() {}
+
+TestSuite::~TestSuite() {}

@@ -1,0 +1,34 @@
+// The faults planned for the service processes: a death on the Nth request,
+// a registration held back until asked for.
+#ifndef TVSIM_FAULTPLAN_H
+#define TVSIM_FAULTPLAN_H
+
+#include "TvState.h"
+
+namespace tvsim {
+
+class FaultPlan {
+public:
+    explicit FaultPlan(TvState& state) : mState(state) {}
+
+    // Counts one request to the service; true when its process must die now
+    // (the plan is then used up and the service noted as the cause).
+    bool countRequest(ServiceId id);
+    // The process serving `id` dies on its Nth next request; 0 cancels.
+    void planDeath(ServiceId id, int32_t requests);
+    int32_t requests(ServiceId id);
+
+    void allowRegistration(ServiceId id);
+    // Waits up to `maxWaitMs` for allowRegistration; true once it came.
+    bool waitRegistrationAllowed(ServiceId id, int maxWaitMs);
+
+    // The service whose planned death ended the last process (and forgets it); -1: none.
+    int32_t takeDeathCause();
+
+private:
+    TvState& mState;
+};
+
+}  // namespace tvsim
+
+#endif

@@ -1,0 +1,113 @@
+// The TV a scenario file describes: what the simulator starts from. Plain
+// values only, so the reader builds without the binder runtime.
+#ifndef TVSIM_SCENARIO_H
+#define TVSIM_SCENARIO_H
+
+#include <stdint.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace tvsim {
+
+// A change onto a channel with this showAtPoll never shows.
+constexpr int kNeverShows = 0;
+// A channel whose showAtPoll is this takes the scenario's changeShowsAtPoll.
+constexpr int kInheritShows = -1;
+constexpr int kMaxChannels = 1000;
+constexpr int kMaxNameLength = 63;
+constexpr int kSourceAtv = 1;
+constexpr int kSourceDtv = 28;
+constexpr int kSourceCount = 38;
+
+// serviceType of a channel.
+enum ServiceType : int16_t {
+    kServiceAtv = 0,
+    kServiceDtvTv = 1,
+    kServiceDtvRadio = 2,
+    kServiceDtvData = 3,
+};
+
+struct ChannelSpec {
+    int32_t number = 0;
+    int16_t serviceType = kServiceAtv;
+    std::string name;
+    int32_t frequency = 0;  // kHz
+    bool stable = true;
+    int showAtPoll = kInheritShows;
+};
+
+struct ScanSpec {
+    int stepMs = 200;
+    int atvSteps = 10;
+    int dtvSteps = 10;
+    bool endless = false;
+    std::vector<ChannelSpec> atvFinds;
+    std::vector<ChannelSpec> dtvFinds;
+};
+
+struct EpgTimerSpec {
+    uint32_t startTime = 0;
+    uint32_t durationTime = 0;
+    uint16_t serviceNumber = 0;
+    uint16_t eventId = 0;
+    uint8_t timerType = 0;
+};
+
+struct ClockSpec {
+    int64_t startSeconds = 0;  // seconds since 1970, read as UTC
+    int timeZone = 0;
+    bool format12Hrs = false;
+    std::vector<EpgTimerSpec> epgTimers;
+};
+
+enum ServiceId { kTvManager, kPlayer, kScanManager, kChannelManager, kTimerManager, kServiceCount };
+
+struct ServiceSpec {
+    bool registers = true;
+    int registerAfterMs = 0;
+    int dieOnRequest = 0;
+    int restartAfterMs = 0;  // -1: never
+};
+
+struct Scenario {
+    std::string name = "default";
+    int inputSource = kSourceDtv;
+    std::vector<int> refusedSources;
+    bool otherSourcesStable = true;
+    int dtvRoute = 0;
+    int country = 9;
+    std::vector<ChannelSpec> atv;
+    std::vector<ChannelSpec> dtv;
+    int changeShowsAtPoll = 1;
+    ScanSpec scan;
+    ClockSpec clock;
+    std::array<ServiceSpec, kServiceCount> services{};
+};
+
+// Key of a service in scenario files and control lines ("player").
+const char* serviceKey(ServiceId id);
+// Its registered name ("koral.PlayerImpl").
+const char* serviceName(ServiceId id);
+// Its name in trace lines ("PlayerImpl").
+const char* serviceTraceName(ServiceId id);
+// The service of a key; false when there is none.
+bool serviceByKey(const std::string& key, ServiceId& id);
+
+// The built-in TV: a few ATV and DTV channels, one ATV channel without a
+// stable signal, scans that find channels in about two seconds.
+Scenario defaultScenario();
+
+// Reads a scenario from JSON text. On failure returns false and sets
+// `error` to "<key>: <what was expected>".
+bool readScenario(const std::string& text, Scenario& scenario, std::string& error);
+// As readScenario from a file; `error` then starts with the file's path.
+bool readScenarioFile(const std::string& path, Scenario& scenario, std::string& error);
+
+// Seconds since 1970 of "YYYY-MM-DD hh:mm:ss" read as UTC; false when it is not one.
+bool parseClockTime(const std::string& text, int64_t& seconds);
+
+}  // namespace tvsim
+
+#endif

@@ -1,0 +1,177 @@
+// Scenario files: every key optional, nothing unknown, every value checked
+// against its range before the simulator uses it.
+#include <tvsim/Scenario.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "JsonFields.h"
+
+namespace tvsim {
+
+using nlohmann::json;
+
+namespace {
+
+bool readChannel(const json& value, const std::string& path, int16_t defaultType, ChannelSpec& channel,
+                 std::string& error) {
+    JsonFields f(value, path, error);
+    channel.serviceType = defaultType;
+    if (!f.objectOf({"number", "serviceType", "name", "frequency", "stable", "showAtPoll"})) return false;
+    if (!f.has("number")) return f.fail(f.pathOf("number"), "a program number (required)");
+    if (!f.has("frequency")) return f.fail(f.pathOf("frequency"), "a frequency in kHz (required)");
+    return f.integer("number", 0, 65535, channel.number) && f.integer("serviceType", 0, 3, channel.serviceType) &&
+           f.string("name", kMaxNameLength, channel.name) && f.integer("frequency", 1, 2000000, channel.frequency) &&
+           f.boolean("stable", channel.stable) && f.pollNumber("showAtPoll", channel.showAtPoll);
+}
+
+bool readChannelList(JsonFields& parent, const char* key, int16_t defaultType, std::vector<ChannelSpec>& list,
+                     std::string& error) {
+    if (!parent.has(key)) return true;
+    const json& value = parent.at(key);
+    const std::string path = parent.pathOf(key);
+    if (!value.is_array() || value.size() > static_cast<size_t>(kMaxChannels)) {
+        return parent.fail(path, "an array of at most " + std::to_string(kMaxChannels) + " channels");
+    }
+    list.assign(value.size(), ChannelSpec());
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (!readChannel(value[i], path + "[" + std::to_string(i) + "]", defaultType, list[i], error)) return false;
+    }
+    return true;
+}
+
+bool readChannels(JsonFields& top, Scenario& s, std::string& error) {
+    if (!top.has("channels")) return true;
+    JsonFields f(top.at("channels"), "channels", error);
+    return f.objectOf({"atv", "dtv"}) && readChannelList(f, "atv", kServiceAtv, s.atv, error) &&
+           readChannelList(f, "dtv", kServiceDtvTv, s.dtv, error);
+}
+
+bool readScan(JsonFields& top, ScanSpec& scan, std::string& error) {
+    if (!top.has("scan")) return true;
+    JsonFields f(top.at("scan"), "scan", error);
+    return f.objectOf({"stepMs", "atvSteps", "dtvSteps", "endless", "atvFinds", "dtvFinds"}) &&
+           f.integer("stepMs", 1, 60000, scan.stepMs) && f.integer("atvSteps", 1, 1000, scan.atvSteps) &&
+           f.integer("dtvSteps", 1, 1000, scan.dtvSteps) && f.boolean("endless", scan.endless) &&
+           readChannelList(f, "atvFinds", kServiceAtv, scan.atvFinds, error) &&
+           readChannelList(f, "dtvFinds", kServiceDtvTv, scan.dtvFinds, error);
+}
+
+bool readEpgTimer(const json& value, const std::string& path, EpgTimerSpec& timer, std::string& error) {
+    JsonFields f(value, path, error);
+    return f.objectOf({"startTime", "durationTime", "serviceNumber", "eventId", "timerType"}) &&
+           f.integer("startTime", 0, UINT32_MAX, timer.startTime) &&
+           f.integer("durationTime", 0, UINT32_MAX, timer.durationTime) &&
+           f.integer("serviceNumber", 0, UINT16_MAX, timer.serviceNumber) &&
+           f.integer("eventId", 0, UINT16_MAX, timer.eventId) && f.integer("timerType", 0, UINT8_MAX, timer.timerType);
+}
+
+bool readEpgTimers(JsonFields& clock, ClockSpec& spec, std::string& error) {
+    if (!clock.has("epgTimers")) return true;
+    const json& value = clock.at("epgTimers");
+    const std::string path = clock.pathOf("epgTimers");
+    if (!value.is_array() || value.size() > static_cast<size_t>(kMaxChannels)) {
+        return clock.fail(path, "an array of at most " + std::to_string(kMaxChannels) + " timers");
+    }
+    spec.epgTimers.assign(value.size(), EpgTimerSpec());
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (!readEpgTimer(value[i], path + "[" + std::to_string(i) + "]", spec.epgTimers[i], error)) return false;
+    }
+    return true;
+}
+
+bool readClock(JsonFields& top, ClockSpec& clock, std::string& error) {
+    if (!top.has("clock")) return true;
+    JsonFields f(top.at("clock"), "clock", error);
+    if (!f.objectOf({"time", "timeZone", "format12Hrs", "epgTimers"})) return false;
+    std::string time;
+    if (!f.string("time", 19, time)) return false;
+    if (f.has("time") && !parseClockTime(time, clock.startSeconds)) {
+        return f.fail(f.pathOf("time"), "a time \"YYYY-MM-DD hh:mm:ss\" from 1970 to 2105");
+    }
+    return f.integer("timeZone", -12, 14, clock.timeZone) && f.boolean("format12Hrs", clock.format12Hrs) &&
+           readEpgTimers(f, clock, error);
+}
+
+bool readService(const json& value, const std::string& path, ServiceSpec& service, std::string& error) {
+    JsonFields f(value, path, error);
+    return f.objectOf({"register", "registerAfterMs", "dieOnRequest", "restartAfterMs"}) &&
+           f.boolean("register", service.registers) &&
+           f.integer("registerAfterMs", 0, 600000, service.registerAfterMs) &&
+           f.integer("dieOnRequest", 0, 1000000, service.dieOnRequest) &&
+           f.integer("restartAfterMs", -1, 600000, service.restartAfterMs);
+}
+
+bool readServices(JsonFields& top, Scenario& s, std::string& error) {
+    if (!top.has("services")) return true;
+    JsonFields f(top.at("services"), "services", error);
+    if (!f.objectOf({serviceKey(kTvManager), serviceKey(kPlayer), serviceKey(kScanManager), serviceKey(kChannelManager),
+                     serviceKey(kTimerManager)})) {
+        return false;
+    }
+    for (int id = 0; id < kServiceCount; ++id) {
+        const char* key = serviceKey(ServiceId(id));
+        if (f.has(key) && !readService(f.at(key), f.pathOf(key), s.services[id], error)) return false;
+    }
+    return true;
+}
+
+bool readSources(JsonFields& top, Scenario& s) {
+    if (!top.has("refusedSources")) return true;
+    const json& value = top.at("refusedSources");
+    const char* expected = "an array of input source numbers from 0 to 37";
+    if (!value.is_array() || value.size() > static_cast<size_t>(kSourceCount)) {
+        return top.fail("refusedSources", expected);
+    }
+    for (size_t i = 0; i < value.size(); ++i) {
+        int64_t source = 0;
+        if (!integerWithin(value[i], 0, kSourceCount - 1, source)) {
+            return top.fail("refusedSources[" + std::to_string(i) + "]", "an input source number from 0 to 37");
+        }
+        s.refusedSources.push_back(static_cast<int>(source));
+    }
+    return true;
+}
+
+bool readTop(const json& value, Scenario& s, std::string& error) {
+    JsonFields f(value, "", error);
+    return f.objectOf({"name", "inputSource", "refusedSources", "otherSourcesStable", "dtvRoute", "country", "channels",
+                       "changeShowsAtPoll", "scan", "clock", "services"}) &&
+           f.string("name", 200, s.name) && f.integer("inputSource", 0, kSourceCount - 1, s.inputSource) &&
+           readSources(f, s) && f.boolean("otherSourcesStable", s.otherSourcesStable) &&
+           f.integer("dtvRoute", 0, 3, s.dtvRoute) && f.integer("country", 0, 42, s.country) &&
+           readChannels(f, s, error) && f.pollNumber("changeShowsAtPoll", s.changeShowsAtPoll) &&
+           readScan(f, s.scan, error) && readClock(f, s.clock, error) && readServices(f, s, error);
+}
+
+}  // namespace
+
+bool readScenario(const std::string& text, Scenario& scenario, std::string& error) {
+    json value;
+    try {
+        value = json::parse(text);
+    } catch (const json::exception& e) {  // a syntax error, or a number beyond a double
+        error = std::string("(json): not JSON: ") + e.what();
+        return false;
+    }
+    Scenario s = defaultScenario();
+    if (!readTop(value, s, error)) return false;
+    scenario = std::move(s);
+    return true;
+}
+
+bool readScenarioFile(const std::string& path, Scenario& scenario, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+        error = path + ": (file): a readable file";
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!readScenario(text, scenario, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tvsim

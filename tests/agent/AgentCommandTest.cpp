@@ -1,0 +1,82 @@
+// The direct commands with their test-log texts and results.
+#include "AgentTest.h"
+
+namespace koral::test {
+namespace {
+
+using atctl::Outcome;
+
+class AgentCommandTest : public AgentTest {};
+
+TEST_F(AgentCommandTest, InputSources) {
+    ASSERT_NO_FATAL_FAILURE(startServing(R"({"inputSource": 28, "refusedSources": [2]})"));
+    runSteps({
+        // Right after start the agent has selected nothing: the TV's source, selected again.
+        {"17 8", Outcome::Pass, "28\n"},
+    });
+    EXPECT_TRUE(mTv->waitForLine("trace: TvManager setInputSource(28)"));
+    runSteps({
+        {"17 1 23", Outcome::Pass, ""},
+        {"17 8", Outcome::Pass, "23\n"},
+        // A refused source is still the one the suite holds afterwards.
+        {"17 1 2", Outcome::Fail, ""},
+        {"17 8", Outcome::Fail, "2\n"},
+        {"17 1 28", Outcome::Pass, ""},
+    });
+    EXPECT_NE(std::string::npos, mTv->stateJson().find("\"inputSource\":28"));
+}
+
+TEST_F(AgentCommandTest, RoutesCountsAndCommandsWithoutATest) {
+    ASSERT_NO_FATAL_FAILURE(startServing("{}"));
+    runSteps({
+        {"17 88", Outcome::Pass, "DVBT\n"},
+        {"17 89 1", Outcome::Pass, "E_ROUTE_DVBC\n"},
+        {"17 88", Outcome::Pass, "DVBC\n"},
+        {"17 89 2", Outcome::Pass, "E_ROUTE_DVBT\n"},
+        {"17 88", Outcome::Pass, "DTMB\n"},
+        {"17 89 5", Outcome::Fail, "Error SYS route type\n"},
+        {"17 89 3", Outcome::Fail, "Error SYS route type\n"},
+        {"17 89 -1", Outcome::Fail, "Error SYS route type\n"},
+        {"17 89 0", Outcome::Pass, "E_ROUTE_DVBT\n"},
+        {"17 44", Outcome::Pass, "", "serviceNum=3\n"},
+        {"17 45", Outcome::Pass, "", "serviceNum=4\n"},
+        {"17 12 471", Outcome::Fail, ""},
+        {"17 11 21", Outcome::Fail, ""},
+        {"17 0", Outcome::Fail, ""},
+        {"17 5", Outcome::Fail, ""},
+        {"17 93", Outcome::Fail, ""},
+        {"17 1000", Outcome::Fail, ""},
+        {"18 1", Outcome::Fail, "no test suite for command type 18"},
+    });
+    // Route 2 was asked of the player; 5, 3 and -1 never were.
+    EXPECT_TRUE(mTv->waitForLine("trace: PlayerImpl switchDtvRoute(0)"));
+    EXPECT_EQ(1, countOf(mTv->output(), "trace: PlayerImpl switchDtvRoute(2)"));
+    EXPECT_EQ(0, countOf(mTv->output(), "trace: PlayerImpl switchDtvRoute(5)"));
+    EXPECT_EQ(0, countOf(mTv->output(), "trace: PlayerImpl switchDtvRoute(3)"));
+}
+
+TEST_F(AgentCommandTest, EmptyListsCountZeroAndHaveNoSignalToCheck) {
+    ASSERT_NO_FATAL_FAILURE(startServing(R"({"channels": {"atv": [], "dtv": []}})"));
+    runSteps({
+        {"17 44", Outcome::Pass, "", "serviceNum=0\n"},
+        {"17 45", Outcome::Pass, "", "serviceNum=0\n"},
+        {"17 28", Outcome::Fail, "", "No service available!!\n"},
+        {"17 29", Outcome::Fail, "", "No service available!!\n"},
+    });
+}
+
+TEST_F(AgentCommandTest, RouteTheAgentDoesNotKnow) {
+    ASSERT_NO_FATAL_FAILURE(startServing(R"({"dtvRoute": 3})"));
+    runSteps({
+        {"17 88", Outcome::Fail, ""},
+        // The digital scan selects the source and sets the country, then gives up.
+        {"17 3 9", Outcome::Fail, ""},
+    });
+    EXPECT_TRUE(mTv->waitForLine("trace: TvManager setInputSource(28)"));
+    EXPECT_TRUE(mTv->waitForLine("trace: PlayerImpl setCountry(9)"));
+    EXPECT_EQ(0, countOf(mTv->output(), "trace: ScanManagerImpl start"));
+    EXPECT_EQ(0, mAgent->occurrences("###before lock"));
+}
+
+}  // namespace
+}  // namespace koral::test

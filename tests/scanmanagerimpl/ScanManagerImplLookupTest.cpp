@@ -1,0 +1,25 @@
+// The facade's lookup when the service never registers: three attempts,
+// each waiting as the runtime's getService does (about 16 s in all).
+#include "ScanProcessFixture.h"
+
+using namespace android;
+using namespace koral::test;
+
+namespace {
+
+using ScanManagerImplLookup = ScanProcessTest;
+
+const char kWaiting[] = "ScanManagerImplService not published, waiting...";
+const char kFailure[] = "Can't get koral.ScanManagerImpl service!";
+
+TEST_F(ScanManagerImplLookup, ServiceNeverRegisteredGivesTwoWaitingLinesOneFailureLineAndNoObject) {
+    startPool();
+    EXPECT_EQ(ScanManagerImpl::connect(), nullptr);
+    ASSERT_TRUE(out->waitFor(scanLogLine('E', kFailure)));
+    const std::string text = out->text();
+    EXPECT_EQ(count(text, scanLogLine('W', kWaiting)), 2) << text;
+    EXPECT_EQ(count(text, scanLogLine('E', kFailure)), 1) << text;
+    EXPECT_EQ(count(text, "ScanManagerImpl("), 3) << "no other line of the facade: " << text;
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#!/bin/sh
+# Installs the secure-world parts of the build (as `cmake --install` does) into a temporary prefix, builds a C program against the installed
+# library with nothing but `pkg-config --cflags --libs secbridge`, runs it against the
+# installed simulator, and runs the installed teectl. Runs in a private IPC namespace.
+set -eu
+build=$1
+client=$2
+prefix=$(mktemp -d /tmp/secbridge-install-XXXXXX)
+sim=
+cleanup() {
+    if [ -n "$sim" ]; then
+        kill "$sim" 2>/dev/null || true
+        wait "$sim" 2>/dev/null || true
+    fi
+    rm -rf "$prefix"
+}
+trap cleanup EXIT
+for part in platform/pvlock platform/hwdrv secbridge sim/secure tools/teectl; do
+    cmake -DCMAKE_INSTALL_PREFIX="$prefix" -P "$build/$part/cmake_install.cmake" >/dev/null
+done
+pc=$(find "$prefix" -name secbridge.pc)
+export PKG_CONFIG_PATH=$(dirname "$pc")
+cc -std=c11 -o "$prefix/client" "$client" $(pkg-config --cflags --libs secbridge)
+
+mkfifo "$prefix/ready"
+"$prefix/bin/securesimd" --dir "$prefix/sim" >"$prefix/ready" &
+sim=$!
+read -r line <"$prefix/ready"
+case "$line" in
+"securesimd: ready, memory map $prefix/sim/mmap.ini") ;;
+*) echo "unexpected ready line: $line" >&2; exit 1 ;;
+esac
+SECURE_SIM_DIR="$prefix/sim" "$prefix/client" "$prefix/sim/mmap.ini" >/dev/null
+"$prefix/bin/teectl" --help | grep -q "^usage: teectl"

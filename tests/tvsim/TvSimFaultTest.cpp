@@ -1,0 +1,108 @@
+// Faults of the service processes: a death on the Nth request and the
+// registration after it, a registration held back.
+#include <signal.h>
+#include <stdio.h>
+
+#include "TvSimTestSupport.h"
+
+using android::PlayerImpl;
+using android::sp;
+using android::TvManager;
+
+namespace koral::test {
+namespace {
+
+constexpr int kHdmi = 23;
+
+bool hasEvent(const sp<PlayerListener>& listener, const std::string& operation) {
+    for (const playertest::RecordedEvent& e : listener->events()) {
+        if (e.operation == operation) return true;
+    }
+    return false;
+}
+
+TEST_F(TvSimTest, SplitServiceDiesOnItsNthRequestAndRegistersAgain) {
+    ASSERT_TRUE(start(R"({"services": {"player": {"dieOnRequest": 3}}})", {.split = true}));
+    const Player p = connectPlayer();  // request 1: connect
+    ASSERT_NE(nullptr, p.player);
+    EXPECT_TRUE(p.player->setCountry(9));  // 2
+    p.player->isSignalStable();            // 3: the process dies on it
+    ASSERT_TRUE(tv->waitForLine("tvsim: process of koral.PlayerImpl ended (signal 9)\n"));
+    ASSERT_TRUE(p.listener->waitFor(1));
+    EXPECT_TRUE(hasEvent(p.listener, "PostEvent_QvServiceDeadth"));
+    // The other services live on in their own processes.
+    EXPECT_TRUE(TvManager::setInputSource(kHdmi));
+
+    ASSERT_TRUE(tv->waitRegistered("koral.PlayerImpl", 2));
+    const Player again = connectPlayer();
+    ASSERT_NE(nullptr, again.player);
+    EXPECT_TRUE(again.player->setCountry(9));
+    EXPECT_TRUE(again.player->isSignalStable());           // the fault fired once; HDMI is stable
+    EXPECT_EQ(kHdmi, TvManager::getCurrentInputSource());  // the TV's state outlived the process
+}
+
+TEST_F(TvSimTest, PlannedDeathTakesAllFiveInOneProcess) {
+    ASSERT_TRUE(start("{}"));
+    ASSERT_EQ("ok", tv->control("die tvManager 2"));
+    EXPECT_FALSE(TvManager::setInputSource(kHdmi));  // connect, then this one: no answer comes
+    ASSERT_TRUE(
+        tv->waitForLine("tvsim: process of koral.TvManager, koral.PlayerImpl, koral.ScanManagerImpl, "
+                        "koral.channelManager, koral.TimerManager ended (signal 9)\n"));
+    for (const char* name : {"koral.TvManager", "koral.PlayerImpl", "koral.ScanManagerImpl", "koral.channelManager",
+                             "koral.TimerManager"}) {
+        EXPECT_TRUE(tv->waitRegistered(name, 2)) << name;
+    }
+    EXPECT_EQ("error usage: die SERVICE [N]", tv->control("die radio"));
+}
+
+TEST_F(TvSimTest, ServiceRegistersLateOrWhenAsked) {
+    ASSERT_TRUE(
+        start(R"({"services": {"timerManager": {"registerAfterMs": 200}, "scanManager": {"register": false}}})"));
+    EXPECT_EQ(std::string::npos, tv->output().find("registered koral.ScanManagerImpl"));
+    EXPECT_TRUE(tv->waitRegistered("koral.TimerManager"));
+    ASSERT_EQ("ok", tv->control("register scanManager"));
+    EXPECT_TRUE(tv->waitRegistered("koral.ScanManagerImpl"));
+    EXPECT_NE(nullptr, android::ScanManagerImpl::connect());
+}
+
+// The first child of a process, from the kernel's list of its children.
+pid_t firstChild(pid_t pid) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+    FILE* f = fopen(path.c_str(), "r");
+    int child = -1;
+    if (f != nullptr) {
+        if (fscanf(f, "%d", &child) != 1) child = -1;
+        fclose(f);
+    }
+    return child;
+}
+
+TEST_F(TvSimTest, UnplannedDeathOfAServiceProcessEndsTheSimulatorWithOne) {
+    ASSERT_TRUE(start("{}"));
+    const pid_t worker = firstChild(tv->pid());
+    ASSERT_GT(worker, 0);
+    ASSERT_EQ(0, kill(worker, SIGKILL));  // no plan asked for it
+    EXPECT_TRUE(tv->waitForLine("ended (signal 9)\n"));
+    EXPECT_EQ(1, tv->stop());
+    EXPECT_EQ(std::string::npos, tv->output().find("restarting"));
+}
+
+TEST_F(TvSimTest, ControlRefusesWhatItDoesNotKnow) {
+    ASSERT_TRUE(start("{}"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "error empty command"},
+        {"reboot", "error unknown command: reboot"},
+        {"state now", "error unknown command: state"},
+        {"refuse-source 38", "error usage: refuse-source SOURCE (0 to 37)"},
+        {"change-shows-at 0", "error usage: change-shows-at N|never"},
+        {"signal cable 0 stable", "error usage: signal atv|dtv INDEX stable|unstable"},
+        {"scan-endless maybe", "error usage: scan-endless on|off"},
+        {"die player 1 2", "error usage: die SERVICE [N]"},
+        {"register", "error usage: register SERVICE"},
+        {"die player $(reboot)", "error usage: die SERVICE [N]"},
+    };
+    for (const auto& [line, answer] : cases) EXPECT_EQ(answer, tv->control(line)) << line;
+}
+
+}  // namespace
+}  // namespace koral::test
