@@ -33,6 +33,8 @@ constexpr uint32_t kMaxObjects = 4;
 // A few pids, so that threads join processes and a pid can come back.
 constexpr pid_t kFirstPid = 100;
 constexpr pid_t kPids = 4;
+// Process tokens count up from 1, so that a few small ids name them.
+constexpr uint64_t kTokens = 8;
 
 constexpr std::array<uint32_t, 11> kRequestTypes = {
     HELLO_PROCESS, HELLO_THREAD, TRANSACTION, REPLY, DONE, DEC_HANDLE,
@@ -40,7 +42,9 @@ constexpr std::array<uint32_t, 11> kRequestTypes = {
 
 class Session {
 public:
-    explicit Session(FuzzedDataProvider& in) : mIn(in), mDriver(mTransport) { mSlots.fill(kNoConn); }
+    explicit Session(FuzzedDataProvider& in) : mIn(in), mDriver(mTransport, [this] { return ++mLastToken; }) {
+        mSlots.fill(kNoConn);
+    }
 
     void prologue();
     void step();
@@ -48,8 +52,9 @@ public:
 
 private:
     void connect(size_t slot, pid_t pid);
-    void send(size_t slot, uint32_t type, uint32_t flags, uint64_t target);
+    void send(size_t slot, uint32_t type, uint32_t flags, uint64_t target, uint64_t id = 0);
     void disconnect(size_t slot);
+    void nameContextManager();
     void closeRequested();
     void sendMessage(int conn, bool truncated);
     void sendGarbage(int conn);
@@ -65,6 +70,7 @@ private:
     binderd::Driver mDriver;
     std::array<int, kSlots> mSlots;
     int mNextConn = 1;
+    uint64_t mLastToken = 0;
 };
 
 // Calls need a registry, a served process and a caller: a session may
@@ -78,9 +84,10 @@ void Session::prologue() {
         const pid_t pid = kFirstPid + pid_t(i);
         connect(control, pid);
         send(control, HELLO_PROCESS, 0, kProtocolVersion);
+        const uint64_t token = mLastToken;
         if (i == 0) send(control, SET_CONTEXT_MGR, 0, kObjectBase);
         connect(thread, pid);
-        send(thread, HELLO_THREAD, 0, kProtocolVersion);
+        send(thread, HELLO_THREAD, 0, kProtocolVersion, token);
         send(thread, ENTER_LOOPER, LOOPER_MAIN, 0);
     }
 }
@@ -88,9 +95,12 @@ void Session::prologue() {
 void Session::step() {
     const size_t slot = mIn.ConsumeIntegralInRange<size_t>(0, kSlots - 1);
     const int conn = mSlots[slot];
-    switch (mIn.ConsumeIntegralInRange<int>(0, 9)) {
+    switch (mIn.ConsumeIntegralInRange<int>(0, 10)) {
         case 0:
             connect(slot, kFirstPid + mIn.ConsumeIntegralInRange<pid_t>(0, kPids - 1));
+            break;
+        case 10:
+            nameContextManager();
             break;
         case 1:
             disconnect(slot);
@@ -127,12 +137,20 @@ void Session::connect(size_t slot, pid_t pid) {
     mDriver.onConnect(conn, pid, 1000 + uid_t(pid));
 }
 
+// binderd names the process that may be the context manager, or no one while it restarts it.
+void Session::nameContextManager() {
+    const bool noOne = mIn.ConsumeIntegralInRange<pid_t>(0, kPids) == 0;
+    const pid_t pid = kFirstPid + mIn.ConsumeIntegralInRange<pid_t>(0, kPids - 1);
+    mDriver.allowContextManager(noOne ? 0 : pid, mNextConn - mIn.ConsumeIntegralInRange<int>(0, 4));
+}
+
 // A message without payload, as the runtime sends it.
-void Session::send(size_t slot, uint32_t type, uint32_t flags, uint64_t target) {
+void Session::send(size_t slot, uint32_t type, uint32_t flags, uint64_t target, uint64_t id) {
     MsgHeader h{};
     h.type = type;
     h.flags = flags;
     h.target = target;
+    h.id = id;
     mDriver.onMessage(mSlots[slot], reinterpret_cast<const uint8_t*>(&h), sizeof h, false);
     closeRequested();
 }
@@ -182,8 +200,13 @@ MsgHeader Session::header(int conn) {
     h.flags = (flags & 1 ? FLAG_ONEWAY : 0) | (flags & 2 ? FLAG_NEED_ACK : 0) | (flags & 4 ? LOOPER_MAIN : 0) |
               (flags & 8 ? mIn.ConsumeIntegral<uint32_t>() : 0);
     h.target = target(h.type);
-    // A reply mostly answers the call the thread was given last.
-    h.id = h.type == REPLY && !rarely() ? mTransport.takeCall(conn) : mIn.ConsumeIntegralInRange<uint64_t>(0, 4);
+    // A reply mostly answers the call the thread was given last; a thread's
+    // greeting names a process by its token.
+    if (h.type == REPLY && !rarely()) {
+        h.id = mTransport.takeCall(conn);
+    } else {
+        h.id = mIn.ConsumeIntegralInRange<uint64_t>(0, h.type == HELLO_THREAD ? kTokens : 4);
+    }
     h.code = mIn.ConsumeIntegralInRange<uint32_t>(0, 3);
     h.status = mIn.ConsumeBool() ? 0 : mIn.ConsumeIntegral<int32_t>();
     h.senderPid = mIn.ConsumeIntegral<int32_t>();  // the driver must not believe these

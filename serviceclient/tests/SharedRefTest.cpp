@@ -34,6 +34,20 @@ TEST(SharedRef, ExchangeReturnsThePreviousReference) {
     EXPECT_EQ(ref.get(), nullptr);
 }
 
+TEST(SharedRef, ClearIfClearsOnlyAMatchingReference) {
+    serviceclient::SharedRef<Object> ref;
+    int asked = 0;
+    EXPECT_EQ(ref.clearIf([&](const sp<Object>&) { return ++asked > 0; }), nullptr);
+    EXPECT_EQ(asked, 0) << "an empty reference matches nothing";
+
+    const sp<Object> held = new Object(7);
+    ref.set(held);
+    EXPECT_EQ(ref.clearIf([](const sp<Object>& o) { return o->id == 8; }), nullptr);
+    EXPECT_EQ(ref.get(), held);
+    EXPECT_EQ(ref.clearIf([](const sp<Object>& o) { return o->id == 7; }), held);
+    EXPECT_EQ(ref.get(), nullptr);
+}
+
 // One thread replaces and clears the reference while others use it: a
 // reader's copy stays alive however often the reference changes.
 TEST(SharedRef, ReadersKeepTheirCopyAliveWhileItIsReplaced) {

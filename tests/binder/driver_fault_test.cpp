@@ -13,6 +13,7 @@
 
 #include "BinderWorld.h"
 #include "Protocol.h"
+#include "RawPeer.h"
 #include "Socket.h"
 #include "TestService.h"
 
@@ -20,47 +21,6 @@ using namespace android;
 using namespace koral::test;
 
 namespace {
-
-// A peer that speaks the driver's protocol by hand, or fails to.
-class RawPeer {
-public:
-    explicit RawPeer(const std::string& path) : mFd(ipc::connectToDriver(path)) {}
-    ~RawPeer() {
-        if (mFd >= 0) close(mFd);
-    }
-    void sendBytes(const void* data, size_t len) { ASSERT_GE(::send(mFd, data, len, MSG_NOSIGNAL), 0); }
-    void sendHeader(uint32_t type, uint64_t target, uint32_t flags = 0, uint32_t code = 0) {
-        ipc::MsgHeader h{};
-        h.type = type;
-        h.target = target;
-        h.flags = flags;
-        h.code = code;
-        ASSERT_EQ(0, ipc::sendMessage(mFd, h, nullptr, nullptr));
-    }
-    // The type of the next message from the driver, or 0 when it closed the connection.
-    uint32_t next() {
-        std::vector<uint8_t> buf(ipc::kMaxMessage);
-        const ssize_t n = ipc::receiveMessage(mFd, buf.data(), buf.size());
-        ipc::Message m;
-        return n > 0 && ipc::parseMessage(buf.data(), size_t(n), &m) ? m.hdr.type : 0;
-    }
-    int fd() const { return mFd; }
-
-private:
-    int mFd;
-};
-
-// A process that greets the driver by hand: its control connection and one thread's.
-struct RawProcess {
-    explicit RawProcess(const std::string& path) : control(path), thread(path) {
-        control.sendHeader(ipc::HELLO_PROCESS, ipc::kProtocolVersion);
-        EXPECT_EQ(uint32_t(ipc::ACK), control.next());
-        thread.sendHeader(ipc::HELLO_THREAD, ipc::kProtocolVersion);
-        EXPECT_EQ(uint32_t(ipc::ACK), thread.next());
-    }
-    RawPeer control;
-    RawPeer thread;
-};
 
 class DriverFaultTest : public ::testing::Test {
 protected:
@@ -147,6 +107,35 @@ TEST_F(DriverFaultTest, CallerThatLeavesMidCallDoesNotDisturbTheService) {
         // A call to the registry, left before its reply comes.
         raw.thread.sendHeader(ipc::TRANSACTION, 0, 0, IServiceManager::LIST_SERVICES_TRANSACTION);
     }
+    expectSystemWorks();
+}
+
+// A socket opened before its process greeted (one a child may inherit when the
+// process dies, under a pid a service may get next) joins no process without
+// the token the driver gave that process.
+TEST_F(DriverFaultTest, ThreadConnectionWithoutItsProcesssTokenIsRefused) {
+    RawPeer early(world->socketPath());
+    RawProcess raw(world->socketPath());
+    const struct {
+        const char* name;
+        uint64_t token;
+    } cases[] = {{"no token", 0}, {"a guessed token", raw.token ^ 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawPeer thread(world->socketPath());
+        thread.sendHeader(ipc::HELLO_THREAD, ipc::kProtocolVersion, 0, 0, c.token);
+        EXPECT_EQ(0u, thread.next()) << "the driver must close it";
+    }
+    early.sendHeader(ipc::HELLO_THREAD, ipc::kProtocolVersion);
+    EXPECT_EQ(0u, early.next());
+
+    // A forked child knows the token but is another process.
+    const int rc = waitChild(forkChild([&] {
+        RawPeer thread(world->socketPath());
+        thread.sendHeader(ipc::HELLO_THREAD, ipc::kProtocolVersion, 0, 0, raw.token);
+        return thread.next() == 0 ? 0 : 1;
+    }));
+    EXPECT_EQ(0, rc);
     expectSystemWorks();
 }
 

@@ -8,28 +8,13 @@
 
 #include "BinderWorld.h"
 #include "TestService.h"
+#include "ToolRun.h"
 
 using namespace koral::test;
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out;
-};
-
-ToolRun service(const std::string& args) {
-    const std::string cmd = std::string(SERVICE_TOOL_PATH) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ToolRun r{-1, ""};
-    if (p == nullptr) return r;
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+ToolRun service(const std::string& args) { return runService(args); }
 
 class ServiceToolTest : public ::testing::Test {
 protected:
@@ -73,6 +58,7 @@ TEST_F(ServiceToolTest, BadUseIsExplained) {
         {"call tool.svc 1 i32", "service: bad argument i32\n", 1},
         {"call tool.svc 1 f 2", "service: bad argument f 2\n", 1},
         {"frob", "service: Unknown command frob\n", 20},
+        {"--help", "Usage: service [-h|-?|--help]\n", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

@@ -5,8 +5,11 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +30,31 @@ void removeTree(const std::string& dir) {
     if (ec) fprintf(stderr, "BinderWorld: could not remove %s: %s\n", dir.c_str(), ec.message().c_str());
 }
 
+constexpr int kStartTimeoutMs = 20000;
+
+// Whether `fd` becomes readable (or ends) within `timeoutMs`.
+bool waitReadable(int fd, int timeoutMs) {
+    pollfd p{fd, POLLIN, 0};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const int n = poll(&p, 1, left.count() > 0 ? int(left.count()) : 0);
+        if (n < 0 && errno == EINTR) continue;
+        return n > 0;
+    }
+}
+
+// One byte from `fd`: 1, or 0 at its end, or -1 after `timeoutMs` or on an error.
+int readByte(int fd, int timeoutMs, char* out = nullptr) {
+    if (!waitReadable(fd, timeoutMs)) return -1;
+    char c;
+    ssize_t r;
+    while ((r = read(fd, &c, 1)) < 0 && errno == EINTR) {
+    }
+    if (r == 1 && out != nullptr) *out = c;
+    return r < 0 ? -1 : int(r);
+}
+
 void stop(pid_t pid) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
@@ -37,14 +65,37 @@ void stop(pid_t pid) {
 
 }  // namespace
 
-BinderWorld::BinderWorld() {
+BinderWorld::BinderWorld(Start what, const std::vector<std::string>& driverOptions) {
     char tmpl[] = "/tmp/binderworld-XXXXXX";
     if (mkdtemp(tmpl) == nullptr) throw std::runtime_error("mkdtemp failed");
     mDir = tmpl;
     mSocket = mDir + "/binder";
     setenv("BINDER_SOCKET", mSocket.c_str(), 1);
-    mDriver = startAndWait(BINDERD_PATH, "--socket");
-    mServiceManager = startAndWait(SERVICEMANAGER_PATH, "");
+    std::vector<std::string> driver = {BINDERD_PATH, "--socket", mSocket};
+    if (what == Start::DriverAndRegistry) driver.insert(driver.end(), {"--context-manager", SERVICEMANAGER_PATH});
+    driver.insert(driver.end(), driverOptions.begin(), driverOptions.end());
+    mDriver = startAndWait(driver);
+}
+
+void BinderWorld::startServiceManager() { mServiceManager = startAndWait({SERVICEMANAGER_PATH}); }
+
+// binderd's child that runs servicemanager, found by its parent and name.
+pid_t BinderWorld::serviceManagerPid() const {
+    if (mServiceManager > 0) return mServiceManager;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        FILE* f = fopen((entry.path() / "stat").c_str(), "r");
+        if (f == nullptr) continue;
+        char comm[64] = "";
+        char state = 0;
+        int ppid = 0;
+        const int n = fscanf(f, "%*d (%63[^)]) %c %d", comm, &state, &ppid);
+        fclose(f);
+        if (n == 3 && ppid == mDriver && state != 'Z' && strcmp(comm, "servicemanager") == 0) return std::stoi(name);
+    }
+    return -1;
 }
 
 BinderWorld::~BinderWorld() {
@@ -53,27 +104,33 @@ BinderWorld::~BinderWorld() {
     removeTree(mDir);
 }
 
-// Starts a daemon and waits until it says it is serving.
-pid_t BinderWorld::startAndWait(const std::string& program, const std::string& extraArg) {
+// Starts a daemon and waits until it says it is serving. It gets no other
+// descriptor of ours, and ends when this thread does (so when a killed
+// test process does), not orphaned.
+pid_t BinderWorld::startAndWait(const std::vector<std::string>& argv) {
     int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
-        close(fds[0]);
-        const std::string ready = std::to_string(fds[1]);
-        if (extraArg.empty()) {
-            execl(program.c_str(), program.c_str(), "--ready-fd", ready.c_str(), (char*)nullptr);
-        } else {
-            execl(program.c_str(), program.c_str(), extraArg.c_str(), mSocket.c_str(), "--ready-fd", ready.c_str(),
-                  (char*)nullptr);
-        }
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(1);
+        const int readyFd = dup(fds[1]);  // without close-on-exec
+        std::vector<std::string> args = argv;
+        args.insert(args.end(), {"--ready-fd", std::to_string(readyFd)});
+        std::vector<char*> cargs;
+        for (std::string& a : args) cargs.push_back(a.data());
+        cargs.push_back(nullptr);
+        execv(cargs[0], cargs.data());
         _exit(127);
     }
     close(fds[1]);
-    char buf[8];
-    const ssize_t n = read(fds[0], buf, sizeof buf);
+    const bool ready = pid > 0 && readByte(fds[0], kStartTimeoutMs) > 0;
     close(fds[0]);
-    if (pid < 0 || n <= 0) throw std::runtime_error("could not start " + program);
+    if (!ready) {
+        stop(pid);
+        throw std::runtime_error("could not start " + argv[0]);
+    }
     return pid;
 }
 
@@ -89,13 +146,23 @@ pid_t forkChild(std::function<int()> fn) {
     return pid;
 }
 
-int waitChild(pid_t pid) {
+int waitChild(pid_t pid, int timeoutMs) {
+    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd < 0) return kNoChild;
+    const bool ended = waitReadable(pidfd, timeoutMs);
+    close(pidfd);
+    if (!ended) {
+        fixtureFailure("child " + std::to_string(pid) + " did not end within " + std::to_string(timeoutMs) +
+                       " ms: killed");
+        kill(pid, SIGKILL);
+    }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1000;
+        if (errno != EINTR) return kNoChild;
     }
+    if (!ended) return kChildTimedOut;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
-    return WIFSIGNALED(status) ? -WTERMSIG(status) : -1000;
+    return WIFSIGNALED(status) ? -WTERMSIG(status) : kNoChild;
 }
 
 ProcessLatch::ProcessLatch() {
@@ -111,11 +178,13 @@ void ProcessLatch::signal(char c) {
     if (write(mFds[1], &c, 1) != 1) fprintf(stderr, "ProcessLatch: write failed\n");
 }
 
-char ProcessLatch::wait() {
+char ProcessLatch::wait(int timeoutMs) {
     // Our own write end stays open, so a reader would never see the end:
-    // the caller relies on the writer's byte.
+    // a writer that died is noticed by the time-out.
     char c = 0;
-    while (read(mFds[0], &c, 1) < 0 && errno == EINTR) {
+    if (readByte(mFds[0], timeoutMs, &c) != 1) {
+        fixtureFailure("ProcessLatch: no signal within " + std::to_string(timeoutMs) + " ms");
+        return 0;
     }
     return c;
 }

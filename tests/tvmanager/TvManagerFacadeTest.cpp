@@ -70,6 +70,32 @@ TEST_F(TvManagerFacade, SecondConnectUsesTheCachedEntryAndTheNewestConnectionSer
     EXPECT_EQ(occurrences(text, "not published"), 0) << text;
 }
 
+// The death notice of an older facade's connection, which a newer connect
+// replaced, leaves the newer one in place; the death of the current one
+// clears it, and the next static operation connects again.
+TEST_F(TvManagerFacade, OnlyTheDeathOfTheCurrentConnectionClearsIt) {
+    startService();
+    startPool();
+    const sp<TvManager> first = TvManager::connect();
+    ASSERT_NE(first, nullptr);
+    const sp<ITvManager> older = TvManager::getITvManager();
+    const sp<TvManager> second = TvManager::connect();
+    ASSERT_NE(second, nullptr);
+    const sp<ITvManager> newer = TvManager::getITvManager();
+    ASSERT_NE(older, newer);
+
+    first->binderDied(IInterface::asBinder(older));
+    EXPECT_EQ(TvManager::getITvManager(), newer);
+    first->binderDied(wp<IBinder>());
+    EXPECT_EQ(TvManager::getITvManager(), newer);
+
+    second->binderDied(IInterface::asBinder(newer));
+    const sp<ITvManager> again = TvManager::getITvManager();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, newer);
+    EXPECT_EQ(TvManager::getCurrentInputSource(), kTestInputSource);
+}
+
 TEST_F(TvManagerFacade, InstanceOperationsBeforeAnyConnectSendNothing) {
     startService();
     startPool();

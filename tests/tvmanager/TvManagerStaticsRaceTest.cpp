@@ -51,7 +51,8 @@ TEST_F(TvManagerStatics, ReplacingTheConnectionWhileOtherThreadsUseItIsSafe) {
     std::thread dier([&] {
         for (int round = 0; round < kRounds; ++round) {
             const sp<TvManager> current = TvManager::getTvManager();
-            if (current != nullptr) current->binderDied(wp<IBinder>());
+            const sp<ITvManager> connection = TvManager::getITvManager();
+            if (current != nullptr) current->binderDied(IInterface::asBinder(connection));
             std::this_thread::yield();
         }
     });

@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include <atomic>
+#include <string>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -30,6 +31,20 @@ void say(const char* fmt, ...) {
     va_end(ap);
 }
 
+}  // namespace
+
+std::string requestText(const Parcel& data) {
+    std::string text;
+    char byte[3];
+    for (size_t i = data.dataPosition(); i < data.dataSize(); ++i) {
+        snprintf(byte, sizeof byte, "%02x", data.data()[i]);
+        text += byte;
+    }
+    return text;
+}
+
+namespace {
+
 // One client's connection. It answers the requests the facade tests use
 // and 1 for any other request with a result.
 class Connection : public BBinder {
@@ -43,6 +58,7 @@ protected:
         if (code >= TV_POST_SIGNAL_LOCK) return control(code, data);
         if (!data.enforceInterface(ITvManager::descriptor)) return PERMISSION_DENIED;
         say("conn %d code %u", mNumber, code);
+        say("conn %d request %u %s", mNumber, code, requestText(data).c_str());
         switch (code) {
             case ITvManager::DISCONNECT: return NO_ERROR;
             case ITvManager::TVMANAGER_GET_CURRENT_INPUT_SOURCE: reply->writeInt32(kTestInputSource); return NO_ERROR;

@@ -6,6 +6,10 @@
 
 #include <stdint.h>
 
+#include <string>
+
+#include <binder/Parcel.h>
+
 #include "BinderWorld.h"
 
 namespace koral::test {
@@ -25,6 +29,10 @@ enum TvTestControl : uint32_t {
 constexpr int32_t kHeldSource = 100;
 // What getCurrentInputSource answers.
 constexpr int32_t kTestInputSource = 28;
+
+// The request's bytes after the interface token, in hex: each request is
+// printed as "svc: conn N request CODE HEX" after its "svc: conn N code CODE".
+std::string requestText(const android::Parcel& data);
 
 // Waits for `go` (if given), registers "koral.TvManager", signals `ready`
 // (if given) and serves until the process is killed.

@@ -1,5 +1,8 @@
+#include <string.h>
+
 #include <algorithm>
 
+#include <binder/Parcel.h>
 #include <utils/Errors.h>
 
 #include "Driver.h"
@@ -13,6 +16,21 @@ void Driver::failPending(Txn* txn) {
     if (Thread* caller = txn->from) {
         eraseOutgoing(caller, txn);
         sendHeader(caller->conn, DEAD_REPLY, android::DEAD_OBJECT);
+    }
+    finishTxn(txn);
+}
+
+// A call whose caller has gone before it was delivered is not served: it
+// leaves the receiver's queue and gives back the references it brought.
+void Driver::dropUndelivered(Txn* txn) {
+    Process* to = txn->target->owner;
+    auto& todo = to->todo;
+    todo.erase(std::remove_if(todo.begin(), todo.end(), [&](const Work& w) { return w.kind == Work::TXN && w.txn == txn; }),
+               todo.end());
+    for (uint32_t off : txn->offsets) {
+        android::flat_binder_object obj;
+        memcpy(&obj, txn->data.data() + off, sizeof obj);
+        if (obj.type == android::BINDER_TYPE_HANDLE) decRef(to, obj.handle);
     }
     finishTxn(txn);
 }
@@ -35,7 +53,12 @@ void Driver::threadGone(Thread* t) {
         finishTxn(txn);
     }
     // Replies to what it was waiting for go nowhere.
-    for (Txn* txn : t->outgoing) txn->from = nullptr;
+    std::vector<Txn*> waiting;
+    waiting.swap(t->outgoing);
+    for (Txn* txn : waiting) {
+        txn->from = nullptr;
+        if (!txn->delivered && txn->target->owner != nullptr) dropUndelivered(txn);
+    }
     if (spawned && p->spawned > 0) p->spawned--;
 
     auto cit = mConns.find(t->conn);
@@ -57,7 +80,7 @@ void Driver::nodeDied(Node* node) {
     }
     if (node == mContext) {
         mContext = nullptr;
-        for (auto& [pid, proc] : mProcesses) {
+        for (auto& [token, proc] : mProcesses) {
             if (proc->contextDeath) {
                 proc->contextDeath = false;
                 queueWork(proc.get(), Work{Work::DEAD_BINDER, nullptr, 0});
@@ -102,7 +125,8 @@ void Driver::processGone(Process* p) {
         auto it = mNodes.find(id);
         if (it != mNodes.end()) maybeFreeNode(it->second.get());
     }
-    mProcesses.erase(p->pid);
+    if (--mProcessesOfPid[p->pid] == 0) mProcessesOfPid.erase(p->pid);
+    mProcesses.erase(p->token);
 }
 
 void Driver::onDisconnect(int conn) {

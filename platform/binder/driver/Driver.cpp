@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/random.h>
 
 #include <utils/Errors.h>
 
@@ -13,8 +14,21 @@ using namespace android::ipc;
 namespace {
 
 constexpr size_t kMaxThreadsCap = 256;
+// Threads that call in, beyond the pool: a process holds at most its pool
+// maximum plus these thread connections.
+constexpr size_t kMaxCallingThreads = 64;
+// Greetings of processes from one pid: one is the rule, a few more leave room for
+// a pid that came back while a connection of its former owner is still open.
+constexpr size_t kMaxProcessesPerPid = 8;
 
 }  // namespace
+
+uint64_t randomToken() {
+    uint64_t token = 0;
+    while (getrandom(&token, sizeof token, 0) != sizeof token) {
+    }
+    return token;
+}
 
 Driver::~Driver() = default;
 
@@ -52,20 +66,36 @@ void Driver::onMessage(int conn, const uint8_t* buf, size_t len, bool truncated)
     onHello(conn, c, m);
 }
 
+pid_t Driver::pidOf(int conn) const {
+    auto it = mConns.find(conn);
+    return it == mConns.end() ? 0 : it->second.pid;
+}
+
 void Driver::onHello(int conn, Conn& c, const Message& m) {
     if (m.hdr.target != kProtocolVersion) return protocolError(conn, "unknown protocol version");
     if (m.hdr.type == HELLO_PROCESS) {
-        if (mProcesses.count(c.pid)) return protocolError(conn, "process already known");
+        if (mProcessesOfPid[c.pid] >= kMaxProcessesPerPid) return protocolError(conn, "too many processes");
+        mProcessesOfPid[c.pid]++;
         auto p = std::make_unique<Process>();
+        do {
+            p->token = mTokens();
+        } while (p->token == 0 || mProcesses.count(p->token));
         p->pid = c.pid;
         p->uid = c.uid;
         c.proc = p.get();
-        mProcesses[c.pid] = std::move(p);
-        return sendHeader(conn, ACK);
+        const uint64_t token = p->token;
+        mProcesses[token] = std::move(p);
+        return sendHeader(conn, ACK, 0, 0, token);
     }
     if (m.hdr.type == HELLO_THREAD) {
-        auto pit = mProcesses.find(c.pid);
-        if (pit == mProcesses.end()) return protocolError(conn, "thread of an unknown process");
+        // The token names the process; the pid only confirms it, as a pid can be reused.
+        auto pit = mProcesses.find(m.hdr.id);
+        if (pit == mProcesses.end() || pit->second->pid != c.pid) {
+            return protocolError(conn, "thread of an unknown process");
+        }
+        if (pit->second->threads.size() >= pit->second->maxThreads + kMaxCallingThreads) {
+            return protocolError(conn, "too many threads");
+        }
         auto t = std::make_unique<Thread>();
         t->conn = conn;
         t->proc = pit->second.get();
@@ -145,8 +175,18 @@ void Driver::requestDeath(Process* p, uint32_t handle, bool on) {
     if (on) queueWork(p, Work{Work::DEAD_BINDER, nullptr, handle});
 }
 
+void Driver::allowContextManager(pid_t pid, int firstConn) {
+    mContextRestricted = true;
+    mContextPid = pid;
+    mContextFirstConn = firstConn;
+}
+
 void Driver::setContextManager(Process* p, int conn, uint64_t ptr) {
-    if (mContext != nullptr || ptr == 0) return sendHeader(conn, ACK, android::PERMISSION_DENIED);
+    const bool allowed = !mContextRestricted || (mContextPid != 0 && p->pid == mContextPid && conn >= mContextFirstConn);
+    if (!allowed || mContext != nullptr || ptr == 0) {
+        fprintf(stderr, "binderd: pid %d may not be the context manager\n", p->pid);
+        return sendHeader(conn, ACK, android::PERMISSION_DENIED);
+    }
     Node* node = nodeFor(p, ptr, nullptr);
     node->context = true;
     mContext = node;

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -69,6 +70,7 @@ struct Thread {
 };
 
 struct Process {
+    uint64_t token = 0;  // what its threads greet with: not inherited, not guessed
     pid_t pid = 0;
     uid_t uid = 0;
     std::map<int, Thread*> threads;
@@ -82,6 +84,7 @@ struct Process {
     size_t requested = 0;
     size_t spawned = 0;
     bool contextDeath = false;
+    size_t asyncBytes = 0;  // one-way calls to it, accepted and not yet done
 };
 
 struct Txn {
@@ -95,18 +98,34 @@ struct Txn {
     uint32_t senderUid = 0;
     std::vector<uint8_t> data;
     std::vector<uint32_t> offsets;
+    Process* asyncSpace = nullptr;  // the receiver whose one-way space it takes
+    bool delivered = false;
     bool oneway() const { return (flags & android::ipc::FLAG_ONEWAY) != 0; }
+    size_t bytes() const { return data.size() + offsets.size() * sizeof(uint32_t); }
 };
+
+// Hands out the tokens that join a thread's connection to its process.
+using TokenSource = std::function<uint64_t()>;
+uint64_t randomToken();
 
 class Driver {
 public:
-    explicit Driver(Transport& transport) : mTransport(transport) {}
+    explicit Driver(Transport& transport, TokenSource tokens = randomToken)
+        : mTransport(transport), mTokens(std::move(tokens)) {}
     ~Driver();
 
     void onConnect(int conn, pid_t pid, uid_t uid);
     // `len` bytes were read; `truncated` when the message was larger than allowed.
     void onMessage(int conn, const uint8_t* buf, size_t len, bool truncated);
     void onDisconnect(int conn);
+
+    // From now on only the process `pid`, greeting on connection `firstConn`
+    // or a later one, may become the context manager; pid 0 admits no one.
+    // Until the first call anyone may.
+    void allowContextManager(pid_t pid, int firstConn);
+
+    // The pid of a connection's peer, as its credentials gave it.
+    pid_t pidOf(int conn) const;
 
     size_t processCount() const { return mProcesses.size(); }
     size_t nodeCount() const { return mNodes.size(); }
@@ -158,14 +177,20 @@ private:
     void processGone(Process* p);
     void nodeDied(Node* node);
     void failPending(Txn* txn);
+    void dropUndelivered(Txn* txn);
 
     Transport& mTransport;
+    TokenSource mTokens;
     std::map<int, Conn> mConns;
-    std::map<pid_t, std::unique_ptr<Process>> mProcesses;
+    std::map<uint64_t, std::unique_ptr<Process>> mProcesses;  // by token
+    std::map<pid_t, size_t> mProcessesOfPid;
     std::map<int, std::unique_ptr<Thread>> mThreads;
     std::map<uint64_t, std::unique_ptr<Node>> mNodes;
     std::map<uint64_t, std::unique_ptr<Txn>> mTxns;
     Node* mContext = nullptr;
+    bool mContextRestricted = false;
+    pid_t mContextPid = 0;
+    int mContextFirstConn = 0;
     uint64_t mNextNodeId = 1;
     uint64_t mNextTxnId = 1;
 };

@@ -1,6 +1,7 @@
 #include "EventLoop.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <stdio.h>
 #include <string.h>
@@ -19,18 +20,25 @@ using namespace android::ipc;
 
 namespace {
 
-// A reader that falls this far behind is dropped rather than hold the driver's memory.
+// A process whose connections fall this far behind, all together, loses the
+// connection that went past it rather than hold the driver's memory.
 constexpr size_t kMaxQueuedBytes = 32 * 1024 * 1024;
 // Messages read from one connection before the others get their turn.
 constexpr int kBurst = 32;
 constexpr uint64_t kListenKey = 0;
 constexpr uint64_t kStopKey = UINT64_MAX;
+constexpr uint64_t kWatchedKey = uint64_t(1) << 62;  // | the descriptor
 constexpr std::chrono::microseconds kSpin(50);
 
 }  // namespace
 
-EventLoop::EventLoop(int listenFd)
-    : mListenFd(listenFd), mEpoll(epoll_create1(EPOLL_CLOEXEC)), mDriver(*this), mIn(kMaxMessage) {
+EventLoop::EventLoop(int listenFd, std::set<uid_t> allowedUids)
+    : mListenFd(listenFd),
+      mAllowedUids(std::move(allowedUids)),
+      mEpoll(epoll_create1(EPOLL_CLOEXEC)),
+      mSpareFd(open("/dev/null", O_RDONLY | O_CLOEXEC)),
+      mDriver(*this),
+      mIn(kMaxMessage) {
     epoll_event ev{};
     ev.events = EPOLLIN;
     ev.data.u64 = kListenKey;
@@ -39,6 +47,7 @@ EventLoop::EventLoop(int listenFd)
 
 EventLoop::~EventLoop() {
     for (auto& [id, c] : mConns) ::close(c.fd);
+    if (mSpareFd >= 0) ::close(mSpareFd);
     ::close(mEpoll);
 }
 
@@ -49,14 +58,56 @@ void EventLoop::watch(int conn, bool wantWrite) {
     epoll_ctl(mEpoll, EPOLL_CTL_MOD, mConns[conn].fd, &ev);
 }
 
-void EventLoop::accept() {
+void EventLoop::watchFd(int fd, std::function<void()> onReadable) {
+    mWatched[fd] = std::move(onReadable);
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.u64 = kWatchedKey | uint64_t(fd);
+    epoll_ctl(mEpoll, EPOLL_CTL_ADD, fd, &ev);
+}
+
+void EventLoop::unwatchFd(int fd) {
+    epoll_ctl(mEpoll, EPOLL_CTL_DEL, fd, nullptr);
+    mWatched.erase(fd);
+}
+
+// The socket's directory keeps other users out; this holds even when it is opened.
+bool EventLoop::admits(uid_t uid) {
+    if (uid == geteuid() || mAllowedUids.count(uid)) return true;
+    if (mRefusedUids.insert(uid).second) fprintf(stderr, "binderd: refusing connections of uid %u\n", uid);
+    return false;
+}
+
+void EventLoop::acceptPending() {
+    while (accept()) {
+    }
+}
+
+// Out of descriptors, the listening socket stays readable: a newcomer that
+// cannot be served is accepted on the spare descriptor and closed at once,
+// rather than left to time out while the loop spins on it.
+bool EventLoop::refuseOne() {
+    if (!mOutOfDescriptors) fprintf(stderr, "binderd: out of descriptors, refusing new connections\n");
+    mOutOfDescriptors = true;
+    if (mSpareFd < 0) return false;
+    ::close(mSpareFd);
+    const int fd = accept4(mListenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    mSpareFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    return fd >= 0;
+}
+
+bool EventLoop::accept() {
     const int fd = accept4(mListenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE)) return refuseOne();
+    if (fd < 0) return false;
+    if (mOutOfDescriptors) fprintf(stderr, "binderd: accepting connections again\n");
+    mOutOfDescriptors = false;
     ucred cred{};
     socklen_t len = sizeof cred;
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) {
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || !admits(cred.uid)) {
         ::close(fd);
-        return;
+        return true;
     }
     const int conn = mNextConn++;
     mConns[conn].fd = fd;
@@ -65,6 +116,7 @@ void EventLoop::accept() {
     ev.data.u64 = static_cast<uint64_t>(conn);
     epoll_ctl(mEpoll, EPOLL_CTL_ADD, fd, &ev);
     mDriver.onConnect(conn, cred.pid, cred.uid);
+    return true;
 }
 
 void EventLoop::readFrom(int conn) {
@@ -97,14 +149,23 @@ void EventLoop::send(int conn, const MsgHeader& hdr, const void* data, const uin
     if (hdr.objectCount > 0) {
         memcpy(msg.data() + sizeof hdr + pad4(hdr.dataSize), offsets, hdr.objectCount * sizeof(uint32_t));
     }
-    c.queued += msg.size();
+    // Counted by the peer's pid: however many processes it greets as, one process has one budget.
+    account(c, c.out.empty() ? mDriver.pidOf(conn) : c.owner, ssize_t(msg.size()));
     c.out.push_back(std::move(msg));
-    if (c.queued > kMaxQueuedBytes) {
-        fprintf(stderr, "binderd: dropping a connection that does not read\n");
+    if (mQueuedByOwner[c.owner] > kMaxQueuedBytes) {
+        fprintf(stderr, "binderd: dropping a connection of pid %d: its process does not read\n", c.owner);
         close(conn);
         return;
     }
     watch(conn, true);
+}
+
+void EventLoop::account(Connection& c, pid_t owner, ssize_t bytes) {
+    c.owner = owner;
+    c.queued += bytes;
+    size_t& total = mQueuedByOwner[owner];
+    total += bytes;
+    if (total == 0) mQueuedByOwner.erase(owner);
 }
 
 void EventLoop::flush(int conn) {
@@ -118,7 +179,7 @@ void EventLoop::flush(int conn) {
             close(conn);
             return;
         }
-        c.queued -= msg.size();
+        account(c, c.owner, -ssize_t(msg.size()));
         c.out.pop_front();
     }
     watch(conn, false);
@@ -134,6 +195,7 @@ void EventLoop::closePending() {
         const int conn = *mToClose.begin();
         auto it = mConns.find(conn);
         if (it != mConns.end()) {
+            if (it->second.queued > 0) account(it->second, it->second.owner, -ssize_t(it->second.queued));
             mDriver.onDisconnect(conn);
             epoll_ctl(mEpoll, EPOLL_CTL_DEL, it->second.fd, nullptr);
             ::close(it->second.fd);
@@ -174,6 +236,11 @@ int EventLoop::run(int stopFd) {
                 accept();
                 continue;
             }
+            if (key & kWatchedKey) {
+                auto it = mWatched.find(static_cast<int>(key & ~kWatchedKey));
+                if (it != mWatched.end()) it->second();
+                continue;
+            }
             const int conn = static_cast<int>(key);
             if (!mConns.count(conn) || mToClose.count(conn)) continue;
             if (events[i].events & EPOLLOUT) flush(conn);
@@ -185,6 +252,7 @@ int EventLoop::run(int stopFd) {
             }
         }
         closePending();
+        if (mStopError != 0) return -mStopError;
     }
 }
 

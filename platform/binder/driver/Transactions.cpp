@@ -16,6 +16,10 @@ using android::BINDER_TYPE_HANDLE;
 
 namespace {
 
+// One-way calls queued for one process, as the kernel driver gives them half
+// of the receiver's buffer (1 MiB - 8 KiB): past it the sender is refused.
+constexpr size_t kAsyncSpace = 512 * 1024;
+
 flat_binder_object objectAt(const uint8_t* data, uint32_t off) {
     flat_binder_object obj;
     memcpy(&obj, data + off, sizeof obj);
@@ -121,10 +125,17 @@ void Driver::onTransaction(Thread* t, const Message& m) {
     Node* node = resolveHandle(p, static_cast<uint32_t>(m.hdr.target));
     // With no context manager, handle 0 is a dead object, as on the kernel driver.
     if (node == nullptr && m.hdr.target == 0) return sendHeader(t->conn, DEAD_REPLY, android::DEAD_OBJECT);
+    const bool oneway = (m.hdr.flags & FLAG_ONEWAY) != 0;
+    // A thread waits for one reply at a time, unless it serves a call that came in meanwhile.
+    if (!oneway && t->outgoing.size() > t->incoming.size()) return protocolError(t->conn, "call while waiting");
     if (node == nullptr || !validObjects(p, m.data, m.hdr.dataSize, m.offsets, m.hdr.objectCount)) {
         return sendHeader(t->conn, FAILED_REPLY, android::FAILED_TRANSACTION);
     }
     if (node->owner == nullptr) return sendHeader(t->conn, DEAD_REPLY, android::DEAD_OBJECT);
+    const size_t bytes = m.hdr.dataSize + size_t(m.hdr.objectCount) * sizeof(uint32_t);
+    if (oneway && node->owner->asyncBytes + bytes > kAsyncSpace) {
+        return sendHeader(t->conn, FAILED_REPLY, android::FAILED_TRANSACTION);
+    }
 
     auto owned = std::make_unique<Txn>();
     Txn* txn = owned.get();
@@ -144,6 +155,8 @@ void Driver::onTransaction(Thread* t, const Message& m) {
     if (m.hdr.flags & FLAG_NEED_ACK) sendAck(t->conn, created);
 
     if (txn->oneway()) {
+        txn->asyncSpace = node->owner;
+        txn->asyncSpace->asyncBytes += txn->bytes();
         node->asyncQueue.push_back(txn);
         if (!node->asyncBusy) startNextAsync(node);
         return;
@@ -164,6 +177,7 @@ void Driver::startNextAsync(Node* node) {
 }
 
 void Driver::deliver(Thread* t, Txn* txn) {
+    txn->delivered = true;
     if (!txn->oneway()) t->incoming.push_back(txn);
     MsgHeader h{};
     h.type = INCOMING;
@@ -286,6 +300,7 @@ void Driver::becomeIdle(Thread* t) {
 }
 
 void Driver::finishTxn(Txn* txn) {
+    if (txn->asyncSpace != nullptr) txn->asyncSpace->asyncBytes -= txn->bytes();
     Node* node = txn->target;
     node->txns--;
     mTxns.erase(txn->id);

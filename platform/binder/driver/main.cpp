@@ -6,24 +6,31 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <set>
 #include <string>
 
 #include "EventLoop.h"
 #include "Socket.h"
+#include "Supervisor.h"
 
 namespace {
 
 void usage() {
     fprintf(stderr,
-            "usage: binderd [--socket PATH] [--ready-fd FD]\n"
-            "  --socket PATH   socket to serve (default: $BINDER_SOCKET, else a private one)\n"
-            "  --ready-fd FD   write \"ready\\n\" to FD once serving, then close it\n");
+            "usage: binderd [--socket PATH] [--context-manager PROGRAM] [--allow-uid UID]... [--ready-fd FD]\n"
+            "  --socket PATH              socket to serve (default: $BINDER_SOCKET, else a private one)\n"
+            "  --context-manager PROGRAM  run PROGRAM (servicemanager) as the only context manager,\n"
+            "                             starting it again whenever it ends\n"
+            "  --allow-uid UID            admit this user's processes too (binderd's own user always)\n"
+            "  --ready-fd FD              write \"ready\\n\" to FD once serving (with the context\n"
+            "                             manager serving too), then close it\n");
 }
 
 // The socket's directory must be ours and closed to everyone else.
@@ -39,6 +46,15 @@ bool preparePrivateDir(const std::string& socketPath) {
         fprintf(stderr, "binderd: %s must be a directory of this user, mode 0700\n", dir.c_str());
         return false;
     }
+    return true;
+}
+
+bool parseUid(const char* text, std::set<uid_t>* uids) {
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long v = strtoul(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || v >= UINT32_MAX) return false;
+    uids->insert(static_cast<uid_t>(v));
     return true;
 }
 
@@ -72,16 +88,28 @@ int listenOn(const std::string& path) {
 int main(int argc, char** argv) {
     std::string path = android::ipc::defaultSocketPath();
     int readyFd = -1;
+    std::string contextManager;
+    std::set<uid_t> allowedUids;
     for (int i = 1; i < argc; i++) {
         const std::string a = argv[i];
         if (a == "--socket" && i + 1 < argc) {
             path = argv[++i];
+        } else if (a == "--context-manager" && i + 1 < argc) {
+            contextManager = argv[++i];
+        } else if (a == "--allow-uid" && i + 1 < argc && parseUid(argv[i + 1], &allowedUids)) {
+            i++;
         } else if (a == "--ready-fd" && i + 1 < argc) {
             readyFd = atoi(argv[++i]);
         } else {
             usage();
             return a == "--help" ? 0 : 2;
         }
+    }
+    // Every connection is a descriptor: take all the user may have.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
     }
     if (!preparePrivateDir(path)) return 1;
     const int listenFd = listenOn(path);
@@ -100,8 +128,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    binderd::EventLoop loop(listenFd);
-    if (readyFd >= 0) {
+    binderd::EventLoop loop(listenFd, allowedUids);
+    binderd::Supervisor supervisor(loop, contextManager, path, readyFd);
+    if (!contextManager.empty()) {
+        if (!supervisor.start()) return 1;
+    } else if (readyFd >= 0) {
         if (write(readyFd, "ready\n", 6) != 6) fprintf(stderr, "binderd: cannot signal readiness\n");
         close(readyFd);
     }

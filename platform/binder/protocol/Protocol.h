@@ -17,8 +17,8 @@ constexpr size_t kMaxPayload = 128 * 1024;
 
 enum MsgType : uint32_t {
     // process -> driver
-    HELLO_PROCESS = 1,  // first message on the process's control connection
-    HELLO_THREAD,       // first message on a thread's connection
+    HELLO_PROCESS = 1,  // first message on the process's control connection; its ACK's id is the process's token
+    HELLO_THREAD,       // first message on a thread's connection; id = the process's token
     TRANSACTION,        // target = handle
     REPLY,              // id = the transaction answered
     DONE,               // id = the one-way transaction or notice handled
@@ -26,7 +26,7 @@ enum MsgType : uint32_t {
     REQUEST_DEATH,      // target = handle
     CLEAR_DEATH,        // target = handle
     ENTER_LOOPER,       // flags = LOOPER_MAIN or 0
-    SET_MAX_THREADS,    // code = count
+    SET_MAX_THREADS,    // target = count
     SET_CONTEXT_MGR,    // target = address of the local object
 
     // driver -> process
@@ -60,6 +60,19 @@ struct MsgHeader {
 static_assert(sizeof(MsgHeader) == 48, "header layout");
 
 constexpr size_t kMaxMessage = sizeof(MsgHeader) + kMaxPayload;
+
+// A header without payload sizes; the sender fills those in.
+inline MsgHeader makeHeader(uint32_t type, uint64_t target = 0, uint32_t flags = 0, uint32_t code = 0,
+                            uint64_t id = 0, int32_t status = 0) {
+    MsgHeader h{};
+    h.type = type;
+    h.target = target;
+    h.flags = flags;
+    h.code = code;
+    h.id = id;
+    h.status = status;
+    return h;
+}
 
 inline size_t pad4(size_t n) { return (n + 3) & ~size_t(3); }
 

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -68,6 +69,36 @@ ssize_t receiveMessage(int fd, uint8_t* buf, size_t cap, int flags) {
         if (msg.msg_flags & MSG_TRUNC) return -EMSGSIZE;
         return r;
     }
+}
+
+namespace {
+
+constexpr int kGreetingTimeoutSeconds = 3;
+
+int setReceiveTimeout(int fd, int seconds) {
+    const timeval tv{seconds, 0};
+    return setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+}
+
+}  // namespace
+
+int greet(int fd, const MsgHeader& hello, MsgHeader* ack) {
+    if (setReceiveTimeout(fd, kGreetingTimeoutSeconds) != 0) return errno;
+    int err = -sendMessage(fd, hello, nullptr, nullptr);
+    if (err == 0) {
+        uint8_t buf[sizeof(MsgHeader)];
+        const ssize_t n = receiveMessage(fd, buf, sizeof buf);
+        Message m;
+        if (n == -EAGAIN) {
+            err = ETIMEDOUT;
+        } else if (n <= 0 || !parseMessage(buf, size_t(n), &m) || m.hdr.type != ACK || m.hdr.status != 0) {
+            err = EPROTO;
+        } else {
+            *ack = m.hdr;
+        }
+    }
+    if (setReceiveTimeout(fd, 0) != 0 && err == 0) err = errno;
+    return err;
 }
 
 }  // namespace ipc

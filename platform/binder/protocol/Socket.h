@@ -27,6 +27,11 @@ int sendMessage(int fd, const MsgHeader& hdr, const void* data, const uint32_t* 
 // 0 when the peer has gone, or -errno (-EMSGSIZE for an oversized message).
 ssize_t receiveMessage(int fd, uint8_t* buf, size_t cap, int flags = 0);
 
+// Sends a greeting and waits, for a few seconds at most, for the driver's ACK
+// with status 0, which it stores in `ack`. Returns 0 or an errno value
+// (ETIMEDOUT for a driver that does not answer, EPROTO for a refusal).
+int greet(int fd, const MsgHeader& hello, MsgHeader* ack);
+
 }  // namespace ipc
 }  // namespace android
 

@@ -3,6 +3,8 @@
 #include <binder/IInterface.h>
 #include <binder/Parcel.h>
 
+#include "AttachedObjects.h"
+
 namespace android {
 
 IBinder::IBinder() = default;
@@ -12,7 +14,7 @@ sp<IInterface> IBinder::queryLocalInterface(const String16& /*descriptor*/) { re
 BBinder* IBinder::localBinder() { return nullptr; }
 BpBinder* IBinder::remoteBinder() { return nullptr; }
 
-BBinder::BBinder() = default;
+BBinder::BBinder() : mObjects(new AttachedObjects()) {}
 BBinder::~BBinder() = default;
 
 const String16& BBinder::getInterfaceDescriptor() const {
@@ -23,6 +25,15 @@ const String16& BBinder::getInterfaceDescriptor() const {
 bool BBinder::isBinderAlive() const { return true; }
 status_t BBinder::pingBinder() { return NO_ERROR; }
 BBinder* BBinder::localBinder() { return this; }
+
+status_t BBinder::dump(int /*fd*/, const Vector<String16>& /*args*/) { return NO_ERROR; }
+
+void BBinder::attachObject(const void* objectID, void* object, void* cleanupCookie, object_cleanup_func func) {
+    mObjects->attach(objectID, object, cleanupCookie, func);
+}
+
+void* BBinder::findObject(const void* objectID) const { return mObjects->find(objectID); }
+void BBinder::detachObject(const void* objectID) { mObjects->detach(objectID); }
 
 status_t BBinder::transact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) {
     data.setDataPosition(0);

@@ -6,6 +6,7 @@
 #include <binder/Parcel.h>
 #include <binder/ProcessState.h>
 
+#include "AttachedObjects.h"
 #include "ForkSafety.h"
 #include "Protocol.h"
 
@@ -17,7 +18,8 @@ BpBinder::BpBinder(int32_t handle)
       mAlive(true),
       mObitsSent(false),
       mDeathRequested(false),
-      mDescriptorCached(false) {}
+      mDescriptorCached(false),
+      mObjects(new AttachedObjects()) {}
 
 // A forked child's copy of a parent's handle names nothing of the child's own,
 // except handle 0, the context manager's in every process.
@@ -38,6 +40,15 @@ BpBinder::~BpBinder() {
 }
 
 BpBinder* BpBinder::remoteBinder() { return this; }
+
+status_t BpBinder::dump(int /*fd*/, const Vector<String16>& /*args*/) { return INVALID_OPERATION; }
+
+void BpBinder::attachObject(const void* objectID, void* object, void* cleanupCookie, object_cleanup_func func) {
+    mObjects->attach(objectID, object, cleanupCookie, func);
+}
+
+void* BpBinder::findObject(const void* objectID) const { return mObjects->find(objectID); }
+void BpBinder::detachObject(const void* objectID) { mObjects->detach(objectID); }
 
 const String16& BpBinder::getInterfaceDescriptor() const {
     {

@@ -28,6 +28,12 @@ void IPCThreadState::threadDestructor(void* st) {
     delete static_cast<IPCThreadState*>(st);
 }
 
+IPCThreadState* IPCThreadState::selfOrNull() {
+    pthread_once(&gTLSOnce, [] { pthread_key_create(&gTLS, threadDestructor); });
+    auto* st = static_cast<IPCThreadState*>(pthread_getspecific(gTLS));
+    return st != nullptr && st->mMyPid == currentPid() ? st : nullptr;
+}
+
 IPCThreadState* IPCThreadState::self() {
     pthread_once(&gTLSOnce, [] { pthread_key_create(&gTLS, threadDestructor); });
     auto* st = static_cast<IPCThreadState*>(pthread_getspecific(gTLS));
@@ -49,19 +55,36 @@ IPCThreadState::~IPCThreadState() {
 sp<ProcessState> IPCThreadState::process() { return mProcess; }
 pid_t IPCThreadState::getCallingPid() const { return mCallingPid; }
 uid_t IPCThreadState::getCallingUid() const { return mCallingUid; }
+
+int64_t IPCThreadState::clearCallingIdentity() {
+    const int64_t token = (int64_t(mCallingUid) << 32) | uint32_t(mCallingPid);
+    mCallingPid = mMyPid;
+    mCallingUid = getuid();
+    return token;
+}
+
+void IPCThreadState::restoreCallingIdentity(int64_t token) {
+    mCallingUid = static_cast<uid_t>(token >> 32);
+    mCallingPid = static_cast<pid_t>(token & 0xffffffff);
+}
 void IPCThreadState::flushCommands() {}
 
 bool IPCThreadState::connect() {
     if (mFd >= 0) return true;
     // The driver learns of this process first, then of the thread.
-    if (!mProcess->ensureConnected()) return false;
+    const uint64_t token = mProcess->token();
+    if (token == 0) return false;
     mFd = ipc::connectToDriver(mProcess->socketPath());
     if (mFd < 0) return false;
     trackDriverFd(mFd);
     mIn.resize(ipc::kMaxMessage);
-    ipc::Message msg;
-    if (send(ipc::HELLO_THREAD, 0, ipc::kProtocolVersion, 0, 0, 0, nullptr) != NO_ERROR ||
-        receive(&msg) != NO_ERROR || msg.hdr.type != ipc::ACK) {
+    ipc::MsgHeader hello{};
+    hello.type = ipc::HELLO_THREAD;
+    hello.target = ipc::kProtocolVersion;
+    hello.id = token;
+    ipc::MsgHeader ack{};
+    if (const int err = ipc::greet(mFd, hello, &ack); err != 0) {
+        __android_log_print(ANDROID_LOG_ERROR, kTag, "binder driver did not take a thread: %s", strerror(err));
         closeDriverFd(mFd);
         mFd = -1;
         return false;
@@ -71,13 +94,7 @@ bool IPCThreadState::connect() {
 
 status_t IPCThreadState::send(uint32_t type, uint32_t flags, uint64_t target, uint64_t id, uint32_t code,
                               int32_t status, const Parcel* parcel) {
-    ipc::MsgHeader hdr{};
-    hdr.type = type;
-    hdr.flags = flags;
-    hdr.target = target;
-    hdr.id = id;
-    hdr.code = code;
-    hdr.status = status;
+    ipc::MsgHeader hdr = ipc::makeHeader(type, target, flags, code, id, status);
     std::vector<uint32_t> offsets;
     const void* data = nullptr;
     if (parcel != nullptr) {

@@ -22,7 +22,7 @@ constexpr size_t kMinCapacity = 64;
 
 }  // namespace
 
-Parcel::Parcel() : mDataPos(0) {}
+Parcel::Parcel() : mDataPos(0), mError(NO_ERROR) {}
 
 Parcel::~Parcel() = default;
 
@@ -48,15 +48,43 @@ status_t Parcel::setDataSize(size_t size) {
     return NO_ERROR;
 }
 
+status_t Parcel::setDataCapacity(size_t size) {
+    if (size > INT32_MAX) return BAD_VALUE;
+    if (size > mData.capacity()) mData.reserve(size);
+    return NO_ERROR;
+}
+
 void Parcel::freeData() {
     mData.clear();
     mObjects.clear();
     mBinders.clear();
     mDataPos = 0;
+    mError = NO_ERROR;
+}
+
+status_t Parcel::errorCheck() const { return mError; }
+
+status_t Parcel::appendFrom(const Parcel* parcel, size_t start, size_t len) {
+    if (parcel == nullptr || start > parcel->mData.size() || len > parcel->mData.size() - start) return BAD_VALUE;
+    // Copies first: the source may be this parcel.
+    const std::vector<size_t> objects = parcel->mObjects;
+    const std::vector<sp<IBinder>> binders = parcel->mBinders;
+    const size_t at = mDataPos;
+    if (growTo(at + len) != NO_ERROR) return NO_MEMORY;
+    if (len > 0) memmove(mData.data() + at, parcel->mData.data() + start, len);
+    mDataPos = at + len;
+    for (size_t i = 0; i < objects.size(); i++) {
+        if (objects[i] < start || objects[i] + sizeof(flat_binder_object) > start + len) continue;
+        trackObject(at + objects[i] - start, binders[i]);
+    }
+    return NO_ERROR;
 }
 
 status_t Parcel::growTo(size_t end) {
-    if (end > INT32_MAX || end < mDataPos) return NO_MEMORY;
+    if (end > INT32_MAX || end < mDataPos) {
+        mError = NO_MEMORY;
+        return NO_MEMORY;
+    }
     // Some room from the first write on, so that even a write of nothing has an address.
     if (mData.capacity() == 0) mData.reserve(kMinCapacity);
     if (end > mData.size()) mData.resize(end);
@@ -88,7 +116,16 @@ status_t Parcel::writeAligned(T val) {
 status_t Parcel::writeInt32(int32_t val) { return writeAligned(val); }
 status_t Parcel::writeUint32(uint32_t val) { return writeAligned(val); }
 status_t Parcel::writeInt64(int64_t val) { return writeAligned(val); }
+status_t Parcel::writeFloat(float val) { return writeAligned(val); }
+status_t Parcel::writeDouble(double val) { return writeAligned(val); }
 status_t Parcel::writeNoException() { return writeInt32(0); }
+
+status_t Parcel::writeInt32Array(size_t len, const int32_t* val) {
+    if (val == nullptr) return writeInt32(-1);
+    if (len > INT32_MAX / sizeof(int32_t)) return BAD_VALUE;
+    const status_t err = writeInt32(static_cast<int32_t>(len));
+    return err == NO_ERROR ? write(val, len * sizeof(int32_t)) : err;
+}
 
 status_t Parcel::writeCString(const char* str) { return write(str, strlen(str) + 1); }
 
@@ -123,16 +160,20 @@ status_t Parcel::writeObject(const flat_binder_object& obj, const sp<IBinder>& b
     const size_t at = mDataPos;
     status_t err = write(&obj, sizeof obj);
     if (err != NO_ERROR || binder == nullptr) return err;
-    // Keep offsets sorted: a rewrite in the middle replaces what stood there.
+    trackObject(at, binder);
+    return NO_ERROR;
+}
+
+// Keeps offsets sorted: an object written over others replaces them.
+void Parcel::trackObject(size_t at, const sp<IBinder>& binder) {
     size_t i = 0;
-    while (i < mObjects.size() && mObjects[i] < at) i++;
-    while (i < mObjects.size() && mObjects[i] < at + sizeof obj) {
+    while (i < mObjects.size() && mObjects[i] + sizeof(flat_binder_object) <= at) i++;
+    while (i < mObjects.size() && mObjects[i] < at + sizeof(flat_binder_object)) {
         mObjects.erase(mObjects.begin() + i);
         mBinders.erase(mBinders.begin() + i);
     }
     mObjects.insert(mObjects.begin() + i, at);
     mBinders.insert(mBinders.begin() + i, binder);
-    return NO_ERROR;
 }
 
 status_t Parcel::writeStrongBinder(const sp<IBinder>& val) {
@@ -177,24 +218,24 @@ status_t Parcel::readAligned(T* pArg) const {
     return NO_ERROR;
 }
 
+template <typename T>
+T Parcel::readAlignedOrZero() const {
+    T v = 0;
+    return readAligned(&v) == NO_ERROR ? v : 0;
+}
+
 status_t Parcel::readInt32(int32_t* pArg) const { return readAligned(pArg); }
 status_t Parcel::readUint32(uint32_t* pArg) const { return readAligned(pArg); }
 status_t Parcel::readInt64(int64_t* pArg) const { return readAligned(pArg); }
 
-int32_t Parcel::readInt32() const {
-    int32_t v = 0;
-    return readAligned(&v) == NO_ERROR ? v : 0;
-}
+status_t Parcel::readFloat(float* pArg) const { return readAligned(pArg); }
+status_t Parcel::readDouble(double* pArg) const { return readAligned(pArg); }
 
-uint32_t Parcel::readUint32() const {
-    uint32_t v = 0;
-    return readAligned(&v) == NO_ERROR ? v : 0;
-}
-
-int64_t Parcel::readInt64() const {
-    int64_t v = 0;
-    return readAligned(&v) == NO_ERROR ? v : 0;
-}
+float Parcel::readFloat() const { return readAlignedOrZero<float>(); }
+double Parcel::readDouble() const { return readAlignedOrZero<double>(); }
+int32_t Parcel::readInt32() const { return readAlignedOrZero<int32_t>(); }
+uint32_t Parcel::readUint32() const { return readAlignedOrZero<uint32_t>(); }
+int64_t Parcel::readInt64() const { return readAlignedOrZero<int64_t>(); }
 
 int32_t Parcel::readExceptionCode() const { return readInt32(); }
 

@@ -41,6 +41,7 @@ ProcessState::ProcessState()
     : mPid(currentPid()),
       mSocketPath(ipc::defaultSocketPath()),
       mControlFd(-1),
+      mToken(0),
       mThreadPoolStarted(false),
       mThreadPoolSeq(1) {
     std::lock_guard<std::mutex> lock(mControlLock);
@@ -59,12 +60,18 @@ bool ProcessState::connectControlLocked() {
     mControlFd = ipc::connectToDriver(mSocketPath);
     if (mControlFd < 0) return false;
     trackDriverFd(mControlFd);
-    if (controlCallLocked(ipc::HELLO_PROCESS, ipc::kProtocolVersion) != NO_ERROR) {
+    ipc::MsgHeader hello{};
+    hello.type = ipc::HELLO_PROCESS;
+    hello.target = ipc::kProtocolVersion;
+    ipc::MsgHeader ack{};
+    const int err = ipc::greet(mControlFd, hello, &ack);
+    if (err != 0) {
         closeDriverFd(mControlFd);
         mControlFd = -1;
-        errno = EPROTO;
+        errno = err;
         return false;
     }
+    mToken = ack.id;
     return true;
 }
 
@@ -95,7 +102,21 @@ bool ProcessState::ensureConnected() {
     return connectControlLocked();
 }
 
+uint64_t ProcessState::token() {
+    std::lock_guard<std::mutex> lock(mControlLock);
+    return connectControlLocked() ? mToken : 0;
+}
+
+// As libbinder does, the context manager is pinged first and there is none
+// while the ping finds no one: the caller may wait for it. Without a driver
+// there is nothing to wait for, and the proxy's calls fail.
 sp<IBinder> ProcessState::getContextObject(const sp<IBinder>& /*caller*/) {
+    if (ensureConnected()) {
+        Parcel data;
+        if (IPCThreadState::self()->transact(0, IBinder::PING_TRANSACTION, data, nullptr, 0) == DEAD_OBJECT) {
+            return nullptr;
+        }
+    }
     std::lock_guard<std::mutex> lock(mLock);
     sp<BpBinder> proxy = mHandles[0].promote();
     if (proxy == nullptr) {

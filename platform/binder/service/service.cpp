@@ -16,7 +16,7 @@ namespace {
 
 void usage(FILE* out) {
     fprintf(out,
-            "Usage: service [-h|-?]\n"
+            "Usage: service [-h|-?|--help]\n"
             "       service list\n"
             "       service check SERVICE\n"
             "       service call SERVICE CODE [i32 N | i64 N | s16 STR | s8 STR] ...\n"
@@ -124,14 +124,27 @@ int call(const sp<IServiceManager>& sm, int argc, char** argv) {
     return 0;
 }
 
+bool asksForHelp(const char* arg) { return strcmp(arg, "-h") == 0 || strcmp(arg, "-?") == 0 || strcmp(arg, "--help") == 0; }
+
+// The registry as it is now: a tool reports its absence rather than wait for it.
+sp<IServiceManager> currentServiceManager() {
+    const sp<ProcessState> proc = ProcessState::self();
+    if (!proc->ensureConnected()) return nullptr;
+    return interface_cast<IServiceManager>(proc->getContextObject(nullptr));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "-?") == 0) {
+    if (argc < 2 || asksForHelp(argv[1])) {
         usage(argc < 2 ? stderr : stdout);
         return argc < 2 ? 20 : 0;
     }
-    const sp<IServiceManager> sm = defaultServiceManager();
+    const sp<IServiceManager> sm = currentServiceManager();
+    if (sm == nullptr) {
+        fprintf(stderr, "service: Unable to get default service manager!\n");
+        return 20;
+    }
     const char* cmd = argv[1];
     if (strcmp(cmd, "list") == 0 && argc == 2) return list(sm);
     if (strcmp(cmd, "check") == 0 && argc == 3) return check(sm, argv[2]);

@@ -1,5 +1,9 @@
 #include "ServiceManager.h"
 
+#include <algorithm>
+
+#include <binder/Parcel.h>
+
 namespace servicemanager {
 
 using namespace android;
@@ -7,6 +11,8 @@ using namespace android;
 namespace {
 
 constexpr size_t kMaxNameLength = 127;
+// Names one registry holds; beyond it a new name is refused (a known one may be replaced).
+constexpr size_t kMaxServices = 4096;
 
 }  // namespace
 
@@ -23,7 +29,15 @@ status_t ServiceManager::addService(const String16& name, const sp<IBinder>& ser
     if (name.size() == 0 || name.size() > kMaxNameLength || service == nullptr) return BAD_VALUE;
     {
         std::lock_guard<std::mutex> lock(mLock);
-        mServices[name] = service;
+        auto it = mServices.find(name);
+        if (it != mServices.end()) {
+            it->second = service;
+        } else if (mServices.size() >= kMaxServices) {
+            return NO_MEMORY;
+        } else {
+            mServices.emplace(name, service);
+            mNames.insert(std::lower_bound(mNames.begin(), mNames.end(), name), name);
+        }
     }
     if (service->remoteBinder() != nullptr) service->linkToDeath(this);
     return NO_ERROR;
@@ -36,11 +50,31 @@ Vector<String16> ServiceManager::listServices() {
     return names;
 }
 
+void ServiceManager::eraseName(const String16& name) {
+    auto it = std::lower_bound(mNames.begin(), mNames.end(), name);
+    if (it != mNames.end() && *it == name) mNames.erase(it);
+}
+
 void ServiceManager::binderDied(const wp<IBinder>& who) {
     std::lock_guard<std::mutex> lock(mLock);
     for (auto it = mServices.begin(); it != mServices.end();) {
-        it = it->second.get() == who.unsafe_get() ? mServices.erase(it) : std::next(it);
+        if (it->second.get() != who.unsafe_get()) {
+            ++it;
+            continue;
+        }
+        eraseName(it->first);
+        it = mServices.erase(it);
     }
+}
+
+status_t ServiceManager::onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) {
+    if (code != LIST_SERVICES_TRANSACTION) return BnServiceManager::onTransact(code, data, reply, flags);
+    if (!data.checkInterface(this)) return PERMISSION_DENIED;
+    const int32_t n = data.readInt32();
+    std::lock_guard<std::mutex> lock(mLock);
+    if (n < 0 || size_t(n) >= mNames.size()) return NAME_NOT_FOUND;
+    reply->writeString16(mNames[size_t(n)]);
+    return NO_ERROR;
 }
 
 }  // namespace servicemanager

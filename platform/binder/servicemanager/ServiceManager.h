@@ -4,6 +4,7 @@
 
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include <binder/IServiceManager.h>
 
@@ -20,9 +21,17 @@ public:
     // A service's process has gone: its names go with it.
     void binderDied(const android::wp<android::IBinder>& who) override;
 
+protected:
+    // Listing answers each index from a sorted copy of the names, not by building the whole list.
+    android::status_t onTransact(uint32_t code, const android::Parcel& data, android::Parcel* reply,
+                                 uint32_t flags) override;
+
 private:
+    void eraseName(const android::String16& name);
+
     mutable std::mutex mLock;
     std::map<android::String16, android::sp<android::IBinder>> mServices;
+    std::vector<android::String16> mNames;  // the keys of mServices, in order
 };
 
 }  // namespace servicemanager

@@ -33,7 +33,9 @@ int main(int argc, char** argv) {
         if (write(readyFd, "ready\n", 6) != 6) fprintf(stderr, "servicemanager: cannot signal readiness\n");
         close(readyFd);
     }
-    // One thread serves every request, in order.
+    // One thread serves every request and notice, in order, as 4.4's registry does: a client
+    // told of a service's death finds its name gone. No caller can hold it up for long, as
+    // the driver lets each of its threads wait for one call at a time and bounds its threads.
     proc->setThreadPoolMaxThreadCount(0);
     IPCThreadState::self()->joinThreadPool(true);
     fprintf(stderr, "servicemanager: lost the binder driver\n");

@@ -70,18 +70,12 @@ protected:
         driver.onConnect(pid * 10, pid, 1000);
         send(pid * 10, HELLO_PROCESS, kProtocolVersion);
         driver.onConnect(pid * 10 + 1, pid, 1000);
-        send(pid * 10 + 1, HELLO_THREAD, kProtocolVersion);
+        send(pid * 10 + 1, HELLO_THREAD, kProtocolVersion, 0, {}, {}, last(pid * 10).hdr.id);
         if (looper) send(pid * 10 + 1, ENTER_LOOPER, 0, LOOPER_MAIN);
     }
     void send(int conn, uint32_t type, uint64_t target, uint32_t flags = 0, const std::vector<uint8_t>& data = {},
               const std::vector<uint32_t>& offsets = {}, uint64_t id = 0, int32_t status = 0) {
-        MsgHeader h{};
-        h.type = type;
-        h.target = target;
-        h.flags = flags;
-        h.id = id;
-        h.status = status;
-        const std::vector<uint8_t> m = message(h, data, offsets);
+        const std::vector<uint8_t> m = message(makeHeader(type, target, flags, 0, id, status), data, offsets);
         driver.onMessage(conn, m.data(), m.size(), false);
     }
     const Sent& last(int conn) {
@@ -143,6 +137,113 @@ TEST_F(DriverTest, ProtocolErrorsCloseTheConnection) {
         EXPECT_TRUE(transport.closed.count(conn));
         driver.onDisconnect(conn);
     }
+    EXPECT_EQ(0u, driver.processCount());
+}
+
+// A thread joins the process whose token it greets with, and only from that
+// process's pid: a connection left by a dead process joins nothing.
+TEST_F(DriverTest, ThreadJoinsOnlyWithItsProcesssTokenAndPid) {
+    process(2);
+    const uint64_t token = last(20).hdr.id;
+    ASSERT_NE(0u, token);
+    const struct {
+        const char* name;
+        pid_t pid;
+        uint64_t token;
+        bool joins;
+    } cases[] = {
+        {"its token", 2, token, true},
+        {"no token", 2, 0, false},
+        {"another token", 2, token + 1, false},
+        {"its token from another pid", 3, token, false},
+    };
+    int conn = 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn++;
+        driver.onConnect(conn, c.pid, 1000);
+        send(conn, HELLO_THREAD, kProtocolVersion, 0, {}, {}, c.token);
+        EXPECT_EQ(!c.joins, transport.closed.count(conn) == 1);
+        EXPECT_EQ(c.joins, last(conn).hdr.type == ACK);
+        driver.onDisconnect(conn);
+    }
+    // Each process gets a token of its own.
+    process(4);
+    EXPECT_NE(token, last(40).hdr.id);
+}
+
+// Once binderd names its context manager, only that process may claim it,
+// and only on a connection accepted after it was started.
+TEST_F(DriverTest, OnlyTheNamedProcessMayBecomeTheContextManager) {
+    const struct {
+        const char* name;
+        pid_t allowed;
+        pid_t claimant;
+        int conn;
+        status_t status;
+    } cases[] = {
+        {"the named process", 5, 5, 110, NO_ERROR},
+        {"another process", 5, 6, 120, PERMISSION_DENIED},
+        {"the named pid on an older connection", 5, 5, 90, PERMISSION_DENIED},
+        {"no one named", 0, 5, 130, PERMISSION_DENIED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        driver.allowContextManager(c.allowed, 100);
+        driver.onConnect(c.conn, c.claimant, 1000);
+        send(c.conn, HELLO_PROCESS, kProtocolVersion);
+        send(c.conn, SET_CONTEXT_MGR, 0x100);
+        EXPECT_EQ(c.status, last(c.conn).hdr.status);
+        driver.onDisconnect(c.conn);
+    }
+    EXPECT_EQ(0u, driver.processCount());
+}
+
+// The context manager's one thread serves process 2; process 3's call, with
+// an object of its own, waits in the queue when process 3's thread goes.
+TEST_F(DriverTest, UndeliveredCallOfAGoneCallerIsNotServed) {
+    context();
+    process(2, false);
+    process(3, false);
+    send(21, TRANSACTION, 0);
+    const uint64_t served = last(11).hdr.id;
+    ASSERT_EQ(INCOMING, last(11).hdr.type);
+    send(31, TRANSACTION, 0, FLAG_NEED_ACK, binderObject(0x300), {0});
+    ASSERT_EQ(TRANSACTION_COMPLETE, last(31).hdr.type);
+    const size_t nodes = driver.nodeCount();
+    driver.onDisconnect(31);
+
+    send(11, REPLY, 0, 0, {}, {}, served);
+    EXPECT_EQ(REPLY_DELIVERED, last(21).hdr.type);
+    EXPECT_EQ(served, last(11).hdr.id) << "the gone caller's call must not be delivered";
+    EXPECT_EQ(0u, driver.transactionCount());
+    EXPECT_EQ(nodes - 1, driver.nodeCount()) << "the object it brought is given back";
+    disconnectAll();
+}
+
+TEST_F(DriverTest, SecondCallWhileWaitingForAReplyIsAProtocolError) {
+    context();
+    process(2, false);
+    send(21, TRANSACTION, 0);
+    send(21, TRANSACTION, 0);
+    EXPECT_TRUE(transport.closed.count(21));
+    disconnectAll();
+}
+
+TEST_F(DriverTest, OnePidGreetsAsAFewProcessesAtMost) {
+    constexpr int kMax = 8;
+    for (int conn = 300; conn <= 300 + kMax; conn++) {
+        driver.onConnect(conn, 7, 1000);
+        send(conn, HELLO_PROCESS, kProtocolVersion);
+        EXPECT_EQ(conn == 300 + kMax, transport.closed.count(conn) == 1) << conn;
+    }
+    driver.onDisconnect(300 + kMax);
+    driver.onDisconnect(300);
+    driver.onConnect(400, 7, 1000);
+    send(400, HELLO_PROCESS, kProtocolVersion);
+    EXPECT_EQ(ACK, last(400).hdr.type) << "a process that went makes room";
+    for (int conn = 301; conn < 300 + kMax; conn++) driver.onDisconnect(conn);
+    driver.onDisconnect(400);
     EXPECT_EQ(0u, driver.processCount());
 }
 

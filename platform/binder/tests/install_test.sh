@@ -9,6 +9,7 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 pc=$(find "$prefix" -name binder.pc)
 export PKG_CONFIG_PATH=$(dirname "$pc")
-c++ -std=c++17 -o "$prefix/client" "$client" $(pkg-config --cflags --libs binder)
+# Warnings of the platform's own headers are not the client's: they come in as system headers.
+c++ -std=c++17 -Wall -Wextra -Werror -o "$prefix/client" "$client" $(pkg-config --cflags --libs binder)
 "$prefix/client"
 test -x "$prefix/bin/binderd" && test -x "$prefix/bin/servicemanager" && test -x "$prefix/bin/service"

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <binder/Binder.h>
+#include <binder/IInterface.h>
 #include <binder/Parcel.h>
 #include <gtest/gtest.h>
 
@@ -53,7 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"raw block of 1", [](Parcel& p) { p.write(kTen, 1); }, {0x00000001}},
         LayoutCase{"raw block of 0", [](Parcel& p) { p.write(kTen, 0); }, {}},
         LayoutCase{"interface token", [](Parcel& p) { p.writeInterfaceToken(String16(u"k.I")); },
-                   {0x00400000, 3, 0x002e006b, 0x00000049}}),
+                   {0x00400000, 3, 0x002e006b, 0x00000049}},
+        LayoutCase{"float", [](Parcel& p) { p.writeFloat(1.5f); }, {0x3fc00000}},
+        LayoutCase{"double", [](Parcel& p) { p.writeDouble(-2.0); }, {0, 0xc0000000}},
+        LayoutCase{"int32 array", [](Parcel& p) {
+                       const int32_t v[] = {7, -1};
+                       p.writeInt32Array(2, v);
+                   }, {2, 7, 0xffffffff}},
+        LayoutCase{"no int32 array", [](Parcel& p) { p.writeInt32Array(3, nullptr); }, {0xffffffff}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) {
         std::string n;
         for (const char* c = info.param.name; *c; c++) n += isalnum(*c) ? *c : '_';
@@ -120,6 +128,8 @@ TEST(ParcelRead, RoundTripOfEveryPrimitiveInOrder) {
     p.writeString16(String16(u"\u20ac"));
     p.write(kTen, 10);
     p.writeInt32(3);
+    p.writeFloat(-0.25f);
+    p.writeDouble(1e300);
     p.setDataPosition(0);
     EXPECT_EQ(INT32_MIN, p.readInt32());
     EXPECT_EQ(-5, p.readInt64());
@@ -129,6 +139,72 @@ TEST(ParcelRead, RoundTripOfEveryPrimitiveInOrder) {
     ASSERT_EQ(NO_ERROR, p.read(back, 10));
     EXPECT_EQ(0, memcmp(back, kTen, 10));
     EXPECT_EQ(3, p.readInt32());
+    EXPECT_EQ(-0.25f, p.readFloat());
+    double d = 0;
+    EXPECT_EQ(NO_ERROR, p.readDouble(&d));
+    EXPECT_EQ(1e300, d);
+    EXPECT_EQ(0.0, p.readDouble()) << "past the end";
+    float f = 1;
+    EXPECT_EQ(NOT_ENOUGH_DATA, p.readFloat(&f));
+}
+
+TEST(ParcelCapacity, ReservesWithoutChangingTheDataAndRecordsNoError) {
+    Parcel p;
+    p.writeInt32(1);
+    EXPECT_EQ(NO_ERROR, p.setDataCapacity(4096));
+    EXPECT_GE(p.dataCapacity(), 4096u);
+    EXPECT_EQ(4u, p.dataSize());
+    EXPECT_EQ(NO_ERROR, p.setDataCapacity(8)) << "never shrinks";
+    EXPECT_GE(p.dataCapacity(), 4096u);
+    EXPECT_EQ(BAD_VALUE, p.setDataCapacity(size_t(INT32_MAX) + 1));
+    EXPECT_EQ(NO_ERROR, p.errorCheck());
+
+    p.setDataPosition(size_t(INT32_MAX));
+    EXPECT_NE(NO_ERROR, p.writeInt32(2));
+    EXPECT_EQ(NO_MEMORY, p.errorCheck());
+    p.freeData();
+    EXPECT_EQ(NO_ERROR, p.errorCheck());
+}
+
+// appendFrom copies a range of bytes and the objects that lie wholly inside it.
+TEST(ParcelAppend, CopiesTheRangeWithItsObjects) {
+    const sp<IBinder> object = new BBinder();
+    Parcel from;
+    from.writeInt32(10);
+    from.writeStrongBinder(object);  // bytes 4 to 28
+    from.writeInt32(20);
+    const struct {
+        const char* name;
+        size_t start, len;
+        status_t status;
+        size_t objects;
+    } cases[] = {
+        {"all", 0, from.dataSize(), NO_ERROR, 1},
+        {"the object alone", 4, sizeof(flat_binder_object), NO_ERROR, 1},
+        {"half the object", 4, 8, NO_ERROR, 0},
+        {"nothing", 8, 0, NO_ERROR, 0},
+        {"past the end", 4, from.dataSize(), BAD_VALUE, 0},
+        {"start beyond", from.dataSize() + 4, 0, BAD_VALUE, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Parcel to;
+        to.writeInt32(99);
+        EXPECT_EQ(c.status, to.appendFrom(&from, c.start, c.len));
+        EXPECT_EQ(c.objects, to.objectsCount());
+        if (c.status != NO_ERROR) continue;
+        EXPECT_EQ(4 + c.len, to.dataSize());
+        EXPECT_EQ(0, memcmp(to.data() + 4, from.data() + c.start, c.len));
+    }
+    Parcel to;
+    to.writeInt32(99);
+    ASSERT_EQ(NO_ERROR, to.appendFrom(&from, 0, from.dataSize()));
+    to.setDataPosition(0);
+    EXPECT_EQ(99, to.readInt32());
+    EXPECT_EQ(10, to.readInt32());
+    EXPECT_EQ(object, to.readStrongBinder());
+    EXPECT_EQ(20, to.readInt32());
+    EXPECT_EQ(BAD_VALUE, to.appendFrom(nullptr, 0, 0));
 }
 
 TEST(ParcelInterface, TokenIsCheckedAgainstTheDescriptor) {
@@ -140,6 +216,35 @@ TEST(ParcelInterface, TokenIsCheckedAgainstTheDescriptor) {
     EXPECT_FALSE(p.enforceInterface(String16(u"koral.ITvManagerClient")));
     Parcel empty;
     EXPECT_FALSE(empty.enforceInterface(String16(u"koral.ITvManager")));
+}
+
+// A stub that checks its token with the macro, as service code does.
+class CheckedStub : public BBinder {
+public:
+    const String16& getInterfaceDescriptor() const override { return kDescriptor; }
+    static inline const String16 kDescriptor{u"koral.ICheckedStub"};
+
+protected:
+    status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t /*flags*/) override {
+        CHECK_INTERFACE(ICheckedStub, data, reply);
+        reply->writeInt32(static_cast<int32_t>(code));
+        return NO_ERROR;
+    }
+};
+
+TEST(ParcelInterface, CheckInterfaceMacroRefusesAnotherToken) {
+    const sp<IBinder> stub = new CheckedStub();
+    const struct {
+        const char16_t* token;
+        status_t status;
+    } cases[] = {{u"koral.ICheckedStub", NO_ERROR}, {u"koral.ICheckedStubs", PERMISSION_DENIED}, {u"", PERMISSION_DENIED}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(String8(String16(c.token)).c_str());
+        Parcel data, reply;
+        data.writeInterfaceToken(String16(c.token));
+        EXPECT_EQ(c.status, stub->transact(5, data, &reply));
+        EXPECT_EQ(c.status == NO_ERROR ? 5 : 0, reply.readInt32());
+    }
 }
 
 TEST(ParcelObjects, LocalObjectReadsBackAsItself) {

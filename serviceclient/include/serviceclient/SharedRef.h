@@ -32,6 +32,19 @@ public:
     void set(const android::sp<T>& ref) { exchange(ref); }
     void clear() { exchange(nullptr); }
 
+    // Clears the reference only if `matches` holds for it (it runs under the
+    // lock: it must not call out). Returns what was cleared, or empty.
+    template <typename PRED>
+    android::sp<T> clearIf(PRED matches) {
+        std::lock_guard<std::mutex> guard(mLock);
+        android::sp<T> old;
+        if (mRef != nullptr && matches(mRef)) {
+            old = mRef;
+            mRef.clear();
+        }
+        return old;
+    }
+
 private:
     mutable std::mutex mLock;
     android::sp<T> mRef;

@@ -66,6 +66,12 @@ sp<TvManager> TvManager::connect() {
         sample.clear();
         return nullptr;
     }
+    // A death notice that came before the connection was stored found nothing to clear.
+    if (!IInterface::asBinder(connection)->isBinderAlive()) {
+        mTvManager.clearIf([&](const sp<ITvManager>& c) { return c == connection; });
+        sample.clear();
+        return nullptr;
+    }
     return facade;
 }
 
@@ -91,11 +97,14 @@ status_t TvManager::setListener(const sp<TvManagerListener>& listener) {
     return serviceclient::storeListener(mLock, mListener, listener);
 }
 
-// The released references are dropped only after the listener was told: one
-// of them may be the last hold on this object.
-void TvManager::binderDied(const wp<IBinder>& /*who*/) {
-    const sp<ITvManager> lost = mTvManager.exchange(nullptr);
-    const sp<TvManager> current = mCurrentTvManager.exchange(nullptr);
+// Only the death of the class-wide connection clears it (and the facade it
+// was made for): an older facade's connection may die after a newer one
+// replaced it. The released references are dropped only after the listener
+// was told: one of them may be the last hold on this object.
+void TvManager::binderDied(const wp<IBinder>& who) {
+    const sp<ITvManager> lost =
+            mTvManager.clearIf([&](const sp<ITvManager>& c) { return serviceclient::isConnection(who, c); });
+    const sp<TvManager> current = lost != nullptr ? mCurrentTvManager.exchange(nullptr) : nullptr;
     PostEvent_QvServiceDeadth(0, 0, 0);
 }
 

@@ -1,9 +1,13 @@
 #ifndef BINDER_BINDER_H
 #define BINDER_BINDER_H
 
+#include <memory>
+
 #include <binder/IBinder.h>
 
 namespace android {
+
+class AttachedObjects;
 
 // A local object: transactions addressed to it land in onTransact.
 class BBinder : public IBinder {
@@ -24,11 +28,19 @@ public:
 
     BBinder* localBinder() override;
 
+    status_t dump(int fd, const Vector<String16>& args) override;
+    void attachObject(const void* objectID, void* object, void* cleanupCookie, object_cleanup_func func) override;
+    void* findObject(const void* objectID) const override;
+    void detachObject(const void* objectID) override;
+
 protected:
     ~BBinder() override;
 
     // Answers the built-in codes; anything else is UNKNOWN_TRANSACTION.
     virtual status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags = 0);
+
+private:
+    const std::unique_ptr<AttachedObjects> mObjects;
 };
 
 // Base of every proxy: holds a strong reference to the remote object.

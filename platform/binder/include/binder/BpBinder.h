@@ -3,12 +3,15 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include <binder/IBinder.h>
 
 namespace android {
+
+class AttachedObjects;
 
 // A proxy for an object in another process, known to this process by its handle.
 class BpBinder : public IBinder {
@@ -29,6 +32,11 @@ public:
                            wp<DeathRecipient>* outRecipient = nullptr) override;
 
     BpBinder* remoteBinder() override;
+
+    status_t dump(int fd, const Vector<String16>& args) override;
+    void attachObject(const void* objectID, void* object, void* cleanupCookie, object_cleanup_func func) override;
+    void* findObject(const void* objectID) const override;
+    void detachObject(const void* objectID) override;
 
     // Runtime use: the owner of the object has gone; tells every recipient once.
     void sendObituary();
@@ -54,6 +62,7 @@ private:
     std::vector<Obituary> mObituaries;
     mutable String16 mDescriptorCache;
     mutable bool mDescriptorCached;
+    const std::unique_ptr<AttachedObjects> mObjects;
 };
 
 }  // namespace android

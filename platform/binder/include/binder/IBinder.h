@@ -6,6 +6,7 @@
 #include <utils/Errors.h>
 #include <utils/RefBase.h>
 #include <utils/String16.h>
+#include <utils/Vector.h>
 
 #define B_PACK_CHARS(c1, c2, c3, c4) \
     ((((uint32_t)(c1)) << 24) | (((uint32_t)(c2)) << 16) | (((uint32_t)(c3)) << 8) | ((uint32_t)(c4)))
@@ -50,6 +51,18 @@ public:
                                  uint32_t flags = 0) = 0;
     virtual status_t unlinkToDeath(const wp<DeathRecipient>& recipient, void* cookie = nullptr,
                                    uint32_t flags = 0, wp<DeathRecipient>* outRecipient = nullptr) = 0;
+
+    // Writes the object's state to `fd`. A proxy cannot: parcels carry no descriptors here.
+    virtual status_t dump(int fd, const Vector<String16>& args) = 0;
+
+    // Objects a process keeps with a binder, under an id of its choice; the
+    // cleanup of each one left runs when the binder goes. Attaching under an
+    // id in use keeps the first.
+    typedef void (*object_cleanup_func)(const void* id, void* obj, void* cleanupCookie);
+    virtual void attachObject(const void* objectID, void* object, void* cleanupCookie,
+                              object_cleanup_func func) = 0;
+    virtual void* findObject(const void* objectID) const = 0;
+    virtual void detachObject(const void* objectID) = 0;
 
     virtual BBinder* localBinder();
     virtual BpBinder* remoteBinder();

@@ -40,6 +40,12 @@ protected:
     IBinder* onAsBinder() override;
 };
 
+// In a stub's onTransact: a request that does not carry this interface's token is refused.
+#define CHECK_INTERFACE(interface, data, reply)                      \
+    do {                                                             \
+        if (!(data).checkInterface(this)) return PERMISSION_DENIED;  \
+    } while (0)
+
 #define DECLARE_META_INTERFACE(INTERFACE)                                         \
     static const ::android::String16 descriptor;                                 \
     static ::android::sp<I##INTERFACE> asInterface(const ::android::sp<::android::IBinder>& obj); \

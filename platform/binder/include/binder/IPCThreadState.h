@@ -17,11 +17,17 @@ namespace ipc { struct Message; }
 class IPCThreadState {
 public:
     static IPCThreadState* self();
+    // This thread's state if it has one already, else null (nothing is made).
+    static IPCThreadState* selfOrNull();
 
     sp<ProcessState> process();
 
     pid_t getCallingPid() const;
     uid_t getCallingUid() const;
+    // Makes this process the caller (for calls made on a caller's behalf)
+    // and returns a token that gives the caller back.
+    int64_t clearCallingIdentity();
+    void restoreCallingIdentity(int64_t token);
 
     void joinThreadPool(bool isMain = true);
     // Commands are written to the driver as they are made, so nothing waits here.

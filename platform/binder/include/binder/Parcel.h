@@ -47,7 +47,14 @@ public:
     size_t dataCapacity() const;
     void setDataPosition(size_t pos) const;
     status_t setDataSize(size_t size);
+    // Room for `size` bytes without growing again; never shrinks.
+    status_t setDataCapacity(size_t size);
     void freeData();
+    // The first failure to allocate since the parcel was made or freed, else NO_ERROR.
+    status_t errorCheck() const;
+
+    // Appends `len` bytes of `parcel` from `start`, with the objects that lie wholly inside them.
+    status_t appendFrom(const Parcel* parcel, size_t start, size_t len);
 
     status_t writeInterfaceToken(const String16& interface);
     bool checkInterface(IBinder* binder) const;
@@ -58,6 +65,10 @@ public:
     status_t writeInt32(int32_t val);
     status_t writeUint32(uint32_t val);
     status_t writeInt64(int64_t val);
+    status_t writeFloat(float val);
+    status_t writeDouble(double val);
+    // The count, then the values; -1 alone for no array.
+    status_t writeInt32Array(size_t len, const int32_t* val);
     status_t writeCString(const char* str);
     status_t writeString8(const String8& str);
     status_t writeString16(const String16& str);
@@ -73,6 +84,10 @@ public:
     status_t readUint32(uint32_t* pArg) const;
     int64_t readInt64() const;
     status_t readInt64(int64_t* pArg) const;
+    float readFloat() const;
+    status_t readFloat(float* pArg) const;
+    double readDouble() const;
+    status_t readDouble(double* pArg) const;
     const char* readCString() const;
     String8 readString8() const;
     String16 readString16() const;
@@ -93,11 +108,14 @@ public:
 private:
     template <typename T> status_t writeAligned(T val);
     template <typename T> status_t readAligned(T* pArg) const;
+    template <typename T> T readAlignedOrZero() const;
     status_t growTo(size_t end);
     status_t writeObject(const flat_binder_object& obj, const sp<IBinder>& binder);
+    void trackObject(size_t at, const sp<IBinder>& binder);
 
     std::vector<uint8_t> mData;
     mutable size_t mDataPos;
+    status_t mError;
     std::vector<size_t> mObjects;
     std::vector<sp<IBinder>> mBinders;  // keeps each object alive while the parcel lives
 };

@@ -38,6 +38,8 @@ public:
     void nodeReleased(uintptr_t ptr);
     status_t sendControl(uint32_t type, uint64_t arg);
     bool ensureConnected();
+    // What this process's threads greet the driver with; 0 without a driver.
+    uint64_t token();
 
 private:
     ProcessState();
@@ -55,6 +57,7 @@ private:
     const std::string mSocketPath;
     std::mutex mControlLock;
     int mControlFd;
+    uint64_t mToken;
     std::mutex mLock;
     std::map<int32_t, wp<BpBinder>> mHandles;
     std::map<uintptr_t, Export> mExports;
