@@ -3,6 +3,7 @@
 
 using namespace android;
 using namespace koral::test;
+using wire::W;
 
 namespace {
 
@@ -41,8 +42,8 @@ TEST_F(ChannelManagerFacade, TwoConnectsGiveTwoIndependentObjects) {
     ASSERT_TRUE(firstListener->waitFor(1));
     EXPECT_EQ(firstListener->events().size(), 1u);
     EXPECT_EQ(secondListener->events().size(), 1u);
-    EXPECT_EQ(secondListener->events()[0].args, (std::vector<int32_t>{5, -1, 7}));
-    EXPECT_EQ(firstListener->events()[0].args, (std::vector<int32_t>{8, 9, 10}));
+    EXPECT_EQ(secondListener->events()[0].args, (wire::Items{W(5), W(-1), W(7)}));
+    EXPECT_EQ(firstListener->events()[0].args, (wire::Items{W(8), W(9), W(10)}));
 
     // Ending one connection leaves the other.
     first->disconnect();
@@ -81,10 +82,10 @@ TEST_F(ChannelManagerFacade, DeathOfTheServiceRaisesTheDeathSlotOnceAndLeavesDef
     ASSERT_TRUE(one.listener->waitFor(1));
     ASSERT_TRUE(two.listener->waitFor(1));
     for (const sp<TestListener>& listener : {one.listener, two.listener}) {
-        const std::vector<Event> events = listener->events();
+        const std::vector<wire::Event> events = listener->events();
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].slot, kDeathSlot);
-        EXPECT_EQ(events[0].args, (std::vector<int32_t>{0, 0, 0}));
+        EXPECT_EQ(events[0].args, (wire::Items{W(0), W(0), W(0)}));
     }
 
     // The connection is gone: the defaults and their lines, not a dead proxy's zeros.

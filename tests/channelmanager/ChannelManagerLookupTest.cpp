@@ -1,8 +1,5 @@
 // The facade's lookup of its registered name, with the runtime's own waits
 // (about 15 s): the name has a lower-case c, the failure line a capital one.
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <binder/IServiceManager.h>
 
 #include "ChannelProcessFixture.h"
@@ -12,12 +9,7 @@ using namespace koral::test;
 
 namespace {
 
-std::string logLine(char priority, const char* text) {
-    char line[256];
-    snprintf(line, sizeof line, "%c/%8s( %d %d): %s\n", priority, "ChannelManager", getpid(), int(syscall(SYS_gettid)),
-             text);
-    return line;
-}
+const char kTag[] = "ChannelManager";
 
 using ChannelManagerLookup = ChannelProcessTest;
 
@@ -28,10 +20,10 @@ TEST_F(ChannelManagerLookup, AServiceUnderTheCapitalisedNameIsNotFound) {
     ASSERT_EQ(defaultServiceManager()->addService(String16("koral.ChannelManager"), new Other()), NO_ERROR);
 
     EXPECT_EQ(ChannelManager::connect(), nullptr);
-    const std::string failure = logLine('E', "Can't get koral.ChannelManager service!");
+    const std::string failure = logLine('E', kTag, "Can't get koral.ChannelManager service!");
     ASSERT_TRUE(out->waitFor(failure));
     const std::string text = out->text();
-    EXPECT_EQ(occurrences(text, logLine('W', "ChannelManagerService not published, waiting...")), 2) << text;
+    EXPECT_EQ(occurrences(text, logLine('W', kTag, "ChannelManagerService not published, waiting...")), 2) << text;
     EXPECT_EQ(occurrences(text, failure), 1) << text;
 }
 

@@ -19,11 +19,10 @@ TEST_F(ScanManagerImplFacade, TwoConnectsGiveTwoIndependentObjectsWithTheirOwnCo
     ASSERT_NE(first, nullptr);
 
     // With the registry gone, a second lookup could not succeed: the cached entry serves.
-    const sp<ScanListener> registryGone = new ScanListener();
-    const sp<DeathToListener> registryWatch = new DeathToListener(registryGone);
-    IInterface::asBinder(defaultServiceManager())->linkToDeath(registryWatch);
+    const sp<wire::DeathWatch> registryGone = new wire::DeathWatch();
+    IInterface::asBinder(defaultServiceManager())->linkToDeath(registryGone);
     kill(world->serviceManagerPid(), SIGKILL);
-    ASSERT_TRUE(registryGone->waitFor(1));
+    ASSERT_TRUE(registryGone->wait());
 
     const sp<ScanManagerImpl> second = ScanManagerImpl::connect();
     ASSERT_NE(second, nullptr);
@@ -47,12 +46,12 @@ TEST_F(ScanManagerImplFacade, TwoConnectsGiveTwoIndependentObjectsWithTheirOwnCo
     EXPECT_EQ(secondListener->events(), (std::vector<wire::Event>{{0, {wire::W(4), wire::W(5), wire::W(-6)}}}));
 
     const std::string text = settledText();
-    EXPECT_EQ(count(text, "svc: connect 1\n"), 1) << text;
-    EXPECT_EQ(count(text, "svc: connect 2\n"), 1) << text;
-    EXPECT_EQ(count(text, "svc: conn 1 code 3\n"), 1) << text;
-    EXPECT_EQ(count(text, "Send SCANMANAGER_IS_SCANNING\n"), 2) << text;
-    EXPECT_EQ(count(text, "Receive SCANMANAGER_IS_SCANNING\n"), 2) << text;
-    EXPECT_EQ(count(text, "not published"), 0) << text;
+    EXPECT_EQ(occurrences(text, "svc: connect 1\n"), 1) << text;
+    EXPECT_EQ(occurrences(text, "svc: connect 2\n"), 1) << text;
+    EXPECT_EQ(occurrences(text, "svc: conn 1 code 3\n"), 1) << text;
+    EXPECT_EQ(occurrences(text, "Send SCANMANAGER_IS_SCANNING\n"), 2) << text;
+    EXPECT_EQ(occurrences(text, "Receive SCANMANAGER_IS_SCANNING\n"), 2) << text;
+    EXPECT_EQ(occurrences(text, "not published"), 0) << text;
 }
 
 TEST_F(ScanManagerImplFacade, DisconnectedObjectAnswersItsDefaultsWithoutTraffic) {
@@ -81,9 +80,9 @@ TEST_F(ScanManagerImplFacade, DisconnectedObjectAnswersItsDefaultsWithoutTraffic
     EXPECT_TRUE(fence->isScanning());
     ASSERT_TRUE(out->waitFor("svc: conn 2 code 3\n"));
     const std::string text = settledText();
-    EXPECT_EQ(count(text, "svc: conn 1 code"), 1) << text;
-    EXPECT_EQ(count(text, "Send "), 1) << "only the fence's request was sent: " << text;
-    EXPECT_EQ(count(text, "DISCONNECT"), 0) << "disconnect is not traced: " << text;
+    EXPECT_EQ(occurrences(text, "svc: conn 1 code"), 1) << text;
+    EXPECT_EQ(occurrences(text, "Send "), 1) << "only the fence's request was sent: " << text;
+    EXPECT_EQ(occurrences(text, "DISCONNECT"), 0) << "disconnect is not traced: " << text;
 }
 
 TEST_F(ScanManagerImplFacade, DeathOfTheServiceRaisesSlotOneOnceAndLeavesTheObjectUnconnected) {
@@ -94,16 +93,15 @@ TEST_F(ScanManagerImplFacade, DeathOfTheServiceRaisesSlotOneOnceAndLeavesTheObje
     const sp<ScanListener> listener = new ScanListener();
     facade->setListener(listener);
     // Linked after the facade's own death notifier, so told after it.
-    const sp<ScanListener> entryGone = new ScanListener();
-    const sp<DeathToListener> entryWatch = new DeathToListener(entryGone);
-    IInterface::asBinder(ScanManagerImpl::getScanManagerImplService())->linkToDeath(entryWatch);
+    const sp<wire::DeathWatch> entryGone = new wire::DeathWatch();
+    IInterface::asBinder(ScanManagerImpl::getScanManagerImplService())->linkToDeath(entryGone);
 
     kill(service, SIGKILL);
     ASSERT_TRUE(listener->waitFor(1));
-    ASSERT_TRUE(entryGone->waitFor(1));
+    ASSERT_TRUE(entryGone->wait());
     EXPECT_EQ(listener->events(), (std::vector<wire::Event>{{1, {wire::W(0), wire::W(0), wire::W(0)}}}));
     EXPECT_FALSE(facade->isScanning());
-    EXPECT_EQ(count(settledText(), "Send "), 0) << "a request after the death sends nothing";
+    EXPECT_EQ(occurrences(settledText(), "Send "), 0) << "a request after the death sends nothing";
 
     // A new object connects to the new service; the old one stays unconnected.
     startService();
@@ -112,7 +110,7 @@ TEST_F(ScanManagerImplFacade, DeathOfTheServiceRaisesSlotOneOnceAndLeavesTheObje
     EXPECT_TRUE(fresh->isScanning());
     EXPECT_FALSE(facade->isScanning());
     ASSERT_TRUE(out->waitFor("svc: conn 1 code 3\n"));
-    EXPECT_EQ(count(out->text(), "svc: conn 1 code 3\n"), 1);
+    EXPECT_EQ(occurrences(out->text(), "svc: conn 1 code 3\n"), 1);
     EXPECT_EQ(listener->events().size(), 1u) << "slot 1 is raised once";
 }
 
@@ -144,12 +142,12 @@ TEST_F(ScanManagerImplFacade, PassThroughResultsAcrossProcesses) {
     EXPECT_TRUE(facade->isScanning());
     ASSERT_TRUE(out->waitFor("svc: conn 1 code 3\n"));
     const std::string text = settledText();
-    EXPECT_EQ(count(text, "svc: conn 1 dvbs 7\n"), 1) << text;
-    EXPECT_EQ(count(text, "svc: conn 1 region info 8\n"), 1) << text;
-    EXPECT_EQ(count(text, " 9\n"), 0) << "the refused requests reached no service operation: " << text;
-    EXPECT_EQ(count(text, "Send DVBSCANMANAGER_SET_DVBS_SCAN_PARAM\n"), 2) << text;
-    EXPECT_EQ(count(text, "Receive DVBSCANMANAGER_SET_DVBS_SCAN_PARAM\n"), 2) << text;
-    EXPECT_EQ(count(text, "Receive DTVSCANMANAGER_GET_REGION_INFO\n"), 2) << text;
+    EXPECT_EQ(occurrences(text, "svc: conn 1 dvbs 7\n"), 1) << text;
+    EXPECT_EQ(occurrences(text, "svc: conn 1 region info 8\n"), 1) << text;
+    EXPECT_EQ(occurrences(text, " 9\n"), 0) << "the refused requests reached no service operation: " << text;
+    EXPECT_EQ(occurrences(text, "Send DVBSCANMANAGER_SET_DVBS_SCAN_PARAM\n"), 2) << text;
+    EXPECT_EQ(occurrences(text, "Receive DVBSCANMANAGER_SET_DVBS_SCAN_PARAM\n"), 2) << text;
+    EXPECT_EQ(occurrences(text, "Receive DTVSCANMANAGER_GET_REGION_INFO\n"), 2) << text;
 }
 
 }  // namespace

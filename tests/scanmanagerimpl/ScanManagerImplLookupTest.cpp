@@ -9,17 +9,18 @@ namespace {
 
 using ScanManagerImplLookup = ScanProcessTest;
 
+const char kTag[] = "ScanManagerImpl";
 const char kWaiting[] = "ScanManagerImplService not published, waiting...";
 const char kFailure[] = "Can't get koral.ScanManagerImpl service!";
 
 TEST_F(ScanManagerImplLookup, ServiceNeverRegisteredGivesTwoWaitingLinesOneFailureLineAndNoObject) {
     startPool();
     EXPECT_EQ(ScanManagerImpl::connect(), nullptr);
-    ASSERT_TRUE(out->waitFor(scanLogLine('E', kFailure)));
+    ASSERT_TRUE(out->waitFor(logLine('E', kTag, kFailure)));
     const std::string text = out->text();
-    EXPECT_EQ(count(text, scanLogLine('W', kWaiting)), 2) << text;
-    EXPECT_EQ(count(text, scanLogLine('E', kFailure)), 1) << text;
-    EXPECT_EQ(count(text, "ScanManagerImpl("), 3) << "no other line of the facade: " << text;
+    EXPECT_EQ(occurrences(text, logLine('W', kTag, kWaiting)), 2) << text;
+    EXPECT_EQ(occurrences(text, logLine('E', kTag, kFailure)), 1) << text;
+    EXPECT_EQ(occurrences(text, "ScanManagerImpl("), 3) << "no other line of the facade: " << text;
 }
 
 }  // namespace

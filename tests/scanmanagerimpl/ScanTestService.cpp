@@ -1,10 +1,7 @@
 #include "ScanTestService.h"
 
-#include <mutex>
-#include <vector>
-
 #include <scanmanagerimpl/IScanManagerImplService.h>
-#include <wire/ProcessTesting.h>
+#include <wire/ServiceProcessTest.h>
 
 #include "FakeScanManagerImpl.h"
 
@@ -44,38 +41,27 @@ private:
 class Entry : public BnScanManagerImplService {
 public:
     sp<IScanManagerImpl> connect(const sp<IScanManagerImplClient>& client) override {
-        std::lock_guard<std::mutex> guard(mLock);
-        mClients.push_back(client);
-        say("connect %zu", mClients.size());
-        return new Connection(static_cast<int>(mClients.size()));
+        return new Connection(mClients.connected(client));
     }
 
     status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) override {
         if (code != SCAN_POST_TEMPLATE) return BnScanManagerImplService::onTransact(code, data, reply, flags);
         const int32_t n = data.readInt32();
         const int32_t a = data.readInt32(), b = data.readInt32(), c = data.readInt32();
-        const sp<IScanManagerImplClient> client = clientOf(n);
+        const sp<IScanManagerImplClient> client = mClients.at(n);
         if (client == nullptr) return BAD_VALUE;
         client->PostEvent_Template(a, b, c);
         return NO_ERROR;
     }
 
 private:
-    sp<IScanManagerImplClient> clientOf(int32_t n) {
-        std::lock_guard<std::mutex> guard(mLock);
-        if (n < 1 || static_cast<size_t>(n) > mClients.size()) return nullptr;
-        return mClients[n - 1];
-    }
-
-    std::mutex mLock;
-    std::vector<sp<IScanManagerImplClient>> mClients;
+    wire::ClientList<IScanManagerImplClient> mClients;
 };
 
 }  // namespace
 
 int serveScanManager(ProcessLatch* ready) {
-    return wire::serveForever("koral.ScanManagerImpl", new Entry(),
-                              [ready](bool ok) { ready->signal(ok ? 'r' : 'x'); });
+    return wire::serveForever("koral.ScanManagerImpl", new Entry(), ready);
 }
 
 }  // namespace koral::test

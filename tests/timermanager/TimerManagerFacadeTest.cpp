@@ -15,16 +15,6 @@ namespace {
 
 using TimerManagerFacade = TimerProcessTest;
 
-// Waits for one death notice.
-class DeathWatch : public IBinder::DeathRecipient {
-public:
-    void binderDied(const wp<IBinder>&) override { mListener->PostEvent_QvServiceDeadth(0, 0, 0); }
-    bool wait() { return mListener->waitFor(1); }
-
-private:
-    const sp<RecordingListener> mListener = new RecordingListener();
-};
-
 // Each request of a facade without a connection gives its default, leaves
 // the caller's records as they were and sends nothing.
 void expectDefaults(TimerManager& t) {
@@ -94,7 +84,7 @@ void expectDefaults(TimerManager& t) {
 }
 
 TEST_F(TimerManagerFacade, TwoConnectsGiveTwoIndependentConnections) {
-    const ServiceChild service;
+    const Service service;
     ASSERT_TRUE(service.registered);
     const sp<RecordingListener> firstListener = new RecordingListener(), secondListener = new RecordingListener();
     const sp<TimerManager> first = connectWith(firstListener), second = connectWith(secondListener);
@@ -120,7 +110,7 @@ TEST_F(TimerManagerFacade, TwoConnectsGiveTwoIndependentConnections) {
 }
 
 TEST_F(TimerManagerFacade, RequestsWithoutAConnectionGiveTheirDefaultsWithoutTraffic) {
-    const ServiceChild service;
+    const Service service;
     ASSERT_TRUE(service.registered);
     const sp<TimerManager> never = new TimerManager();
     const sp<TimerManager> ended = TimerManager::connect();
@@ -146,7 +136,7 @@ TEST_F(TimerManagerFacade, RequestsWithoutAConnectionGiveTheirDefaultsWithoutTra
 }
 
 TEST_F(TimerManagerFacade, EveryEventReachesItsListenerSlotAcrossProcesses) {
-    const ServiceChild service;
+    const Service service;
     ASSERT_TRUE(service.registered);
     const sp<RecordingListener> listener = new RecordingListener();
     const sp<TimerManager> facade = connectWith(listener);
@@ -162,7 +152,7 @@ TEST_F(TimerManagerFacade, EveryEventReachesItsListenerSlotAcrossProcesses) {
 }
 
 TEST_F(TimerManagerFacade, UnknownCallbackCodeIsLoggedAndReachesNoListener) {
-    const ServiceChild service;
+    const Service service;
     ASSERT_TRUE(service.registered);
     const sp<RecordingListener> listener = new RecordingListener();
     const sp<TimerManager> facade = connectWith(listener);
@@ -180,14 +170,14 @@ TEST_F(TimerManagerFacade, UnknownCallbackCodeIsLoggedAndReachesNoListener) {
 }
 
 TEST_F(TimerManagerFacade, DeathOfTheServiceRaisesTheDeathSlotOnceOnEachFacade) {
-    ServiceChild service;
+    Service service;
     ASSERT_TRUE(service.registered);
     const sp<RecordingListener> firstListener = new RecordingListener(), secondListener = new RecordingListener();
     const sp<TimerManager> first = connectWith(firstListener), second = connectWith(secondListener);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     // Linked after the facades' own watches, so told after them.
-    const sp<DeathWatch> entryGone = new DeathWatch();
+    const sp<wire::DeathWatch> entryGone = new wire::DeathWatch();
     IInterface::asBinder(TimerManager::getTimerManagerService())->linkToDeath(entryGone);
 
     service.end();
@@ -204,7 +194,7 @@ TEST_F(TimerManagerFacade, DeathOfTheServiceRaisesTheDeathSlotOnceOnEachFacade) 
     EXPECT_TRUE(second->isTimeFormat12Hrs());
 
     // The cached entry died with the service: a new connect finds the new one.
-    const ServiceChild restarted;
+    const Service restarted;
     ASSERT_TRUE(restarted.registered);
     const sp<TimerManager> again = TimerManager::connect();
     ASSERT_NE(again, nullptr);

@@ -1,9 +1,6 @@
 // What the facade prints when the service is not there: the lookup's
 // waiting and failure lines with the facade's tag. It takes the time the
 // lookup itself takes (three attempts, each waiting as getService does).
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include "TimerProcessFixture.h"
 
 using namespace android;
@@ -13,22 +10,19 @@ namespace {
 
 using TimerManagerLookup = TimerProcessTest;
 
-std::string logLine(char priority, const char* text) {
-    return std::string(1, priority) + "/TimerManager( " + std::to_string(getpid()) + " " +
-           std::to_string(syscall(SYS_gettid)) + "): " + text + "\n";
-}
+const char kTag[] = "TimerManager";
 
 TEST_F(TimerManagerLookup, ServiceNeverRegisteredGivesTwoWaitingLinesOneFailureLineAndNoFacade) {
     EXPECT_EQ(TimerManager::connect(), nullptr);
-    const std::string failure = logLine('E', "Can't get koral.TimerManager service!");
+    const std::string failure = logLine('E', kTag, "Can't get koral.TimerManager service!");
     ASSERT_TRUE(out->waitFor(failure));
     const std::string text = out->text();
-    EXPECT_EQ(occurrences(text, logLine('W', "TimerManagerService not published, waiting...")), 2) << text;
+    EXPECT_EQ(occurrences(text, logLine('W', kTag, "TimerManagerService not published, waiting...")), 2) << text;
     EXPECT_EQ(occurrences(text, failure), 1) << text;
     EXPECT_EQ(occurrences(text, "TimerManager("), 3) << "no other line of the facade: " << text;
 
     // A failed lookup is not cached: the next connect looks again.
-    const ServiceChild service;
+    const Service service;
     ASSERT_TRUE(service.registered);
     const sp<TimerManager> facade = TimerManager::connect();
     ASSERT_NE(facade, nullptr);
