@@ -4,21 +4,18 @@
 #include <wire/ServiceProcessTest.h>
 
 using namespace android;
-using wire::say;
 
 namespace koral::test {
 namespace {
 
-// One client's connection: it checks the token against the interface name,
-// answers the two counts, and 1 for any other request with a result.
-class Connection : public BBinder {
+// One client's connection: it answers the two counts, and 1 for any other
+// request with a result.
+class Connection : public wire::TestConnection {
 public:
-    explicit Connection(int number) : mNumber(number) {}
+    explicit Connection(int number) : TestConnection("koral.IChannelManager", number) {}
 
-protected:
-    status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t /*flags*/) override {
-        if (!data.enforceInterface(String16("koral.IChannelManager"))) return PERMISSION_DENIED;
-        say("conn %d code %u", mNumber, code);
+private:
+    status_t answer(uint32_t code, int /*number*/, Parcel* reply) override {
         switch (code) {
             case IChannelManager::DISCONNECT: return NO_ERROR;
             case IChannelManager::CHANNELMANAGER_GetProgramCount: reply->writeInt32(kTestProgramCount); return NO_ERROR;
@@ -26,9 +23,6 @@ protected:
             default: reply->writeInt32(1); return NO_ERROR;
         }
     }
-
-private:
-    const int mNumber;
 };
 
 class Entry : public BnChannelManagerService {

@@ -6,28 +6,20 @@
 #include "ClientCases.h"
 
 using namespace android;
-using wire::say;
 
 namespace koral::test {
 namespace {
 
-// One client's connection: reports each request and answers it with its number.
-class Connection : public BBinder {
+// One client's connection: it answers each request with its number.
+class Connection : public wire::TestConnection {
 public:
-    explicit Connection(int number) : mNumber(number) {}
-
-    const String16& getInterfaceDescriptor() const override { return ITimerManager::descriptor; }
-
-protected:
-    status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t /*flags*/) override {
-        if (!data.enforceInterface(String16("koral.ITimerManager"))) return PERMISSION_DENIED;
-        say("conn %d code %u", mNumber, code);
-        if (code != ITimerManager::DISCONNECT) reply->writeInt32(mNumber);
-        return NO_ERROR;
-    }
+    explicit Connection(int number) : TestConnection("koral.ITimerManager", number) {}
 
 private:
-    const int mNumber;
+    status_t answer(uint32_t code, int number, Parcel* reply) override {
+        if (code != ITimerManager::DISCONNECT) reply->writeInt32(number);
+        return NO_ERROR;
+    }
 };
 
 class Entry : public BnTimerManagerService {

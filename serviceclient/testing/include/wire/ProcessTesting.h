@@ -5,8 +5,8 @@
 // events a listener received, which a test waits on, and a watch on a
 // binder's death; the report lines a test service prints ("svc: ..."),
 // which a test waits for, and the log lines as the runtime prints them; the
-// test service's clients by connection number, the control codes a test
-// sends it, and its main loop.
+// test service's connections and clients by number, the control codes a
+// test sends it, and its main loop.
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -101,6 +101,31 @@ inline void say(const char* fmt, ...) {
     funlockfile(stdout);
     va_end(ap);
 }
+
+// One client's connection in a test service: it takes only requests that
+// carry `token`, reports each ("svc: conn N code C") and leaves the answer
+// to the service.
+class TestConnection : public android::BBinder {
+public:
+    TestConnection(const char* token, int number) : mToken(token), mNumber(number) {}
+
+    const android::String16& getInterfaceDescriptor() const override { return mToken; }
+
+protected:
+    // The reply to request `code`, which reached connection `number`.
+    virtual android::status_t answer(uint32_t code, int number, android::Parcel* reply) = 0;
+
+private:
+    android::status_t onTransact(uint32_t code, const android::Parcel& data, android::Parcel* reply,
+                                 uint32_t /*flags*/) final {
+        if (!data.enforceInterface(mToken)) return android::PERMISSION_DENIED;
+        say("conn %d code %u", mNumber, code);
+        return answer(code, mNumber, reply);
+    }
+
+    const android::String16 mToken;
+    const int mNumber;
+};
 
 // The clients that connected to a test service, numbered from 1 in the
 // order they came, so that a test names a connection by its number.
