@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include <binder/Binder.h>
 #include <binder/IPCThreadState.h>
 #include <binder/IServiceManager.h>
 #include <binder/ProcessState.h>
