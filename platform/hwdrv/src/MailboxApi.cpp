@@ -4,13 +4,12 @@
 #include "hwdrv.h"
 
 #include "MailboxLink.h"
+#include "ProcessId.h"
 
-#include <unistd.h>
-
+#include <bitset>
 #include <chrono>
 #include <cstring>
 #include <mutex>
-#include <set>
 #include <thread>
 
 #define HWDRV_EXPORT __attribute__((visibility("default")))
@@ -35,29 +34,36 @@ public:
     {
         std::lock_guard<std::mutex> lock(mMutex);
         resetAfterFork();
-        return mClasses.insert(msgClass).second ? 0 : HWDRV_MBX_ALREADY_REGISTERED;
+        if (mClasses.test(msgClass))
+            return HWDRV_MBX_ALREADY_REGISTERED;
+        mClasses.set(msgClass);
+        return 0;
     }
 
     int remove(unsigned char msgClass)
     {
         std::lock_guard<std::mutex> lock(mMutex);
         resetAfterFork();
-        return mClasses.erase(msgClass) ? 0 : HWDRV_MBX_ERR_NOT_REGISTERED;
+        if (!mClasses.test(msgClass))
+            return HWDRV_MBX_ERR_NOT_REGISTERED;
+        mClasses.reset(msgClass);
+        return 0;
     }
 
 private:
     // A forked child is a new mailbox client: it starts with nothing registered.
     void resetAfterFork()
     {
-        if (mOwner != getpid()) {
-            mClasses.clear();
-            mOwner = getpid();
+        pid_t self = hwdrv::currentProcessId();
+        if (mOwner != self) {
+            mClasses.reset();
+            mOwner = self;
         }
     }
 
     std::mutex mMutex;
-    pid_t mOwner = getpid();
-    std::set<unsigned char> mClasses;
+    pid_t mOwner = 0;
+    std::bitset<256> mClasses;
 };
 
 }  // namespace

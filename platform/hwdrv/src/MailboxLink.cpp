@@ -1,14 +1,15 @@
 #include "MailboxLink.h"
 
-#include <poll.h>
+#include "ProcessId.h"
+
 #include <sys/socket.h>
-#include <sys/un.h>
-#include <time.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <new>
 
 namespace hwdrv {
 
@@ -39,15 +40,19 @@ void MailboxLink::close(bool lost)
 bool MailboxLink::connect()
 {
     std::string path = securesim::mailboxPath();
-    if (mFd >= 0 && mOwner == getpid() && path == mPath)
+    if (mFd >= 0 && mOwner == currentProcessId() && path == mPath)
         return true;
     close();
-    int fd = securesim::connectMailbox(path);
+    // The receive buffer is there before any request goes out, so no reply is lost for it.
+    if (!mFrame)
+        mFrame.reset(new (std::nothrow) std::uint8_t[securesim::kMaxFrame]);
+    int fd = mFrame ? securesim::connectMailbox(path) : -1;
     if (fd < 0)
         return false;
     mFd = fd;
     mLost = false;
-    mOwner = getpid();
+    mOwner = currentProcessId();
+    mRecvTimeoutMs = 0;
     mPath = path;
     return true;
 }
@@ -56,12 +61,9 @@ bool MailboxLink::send(FrameKind kind, const void *payload, std::size_t length)
 {
     if (length + 1 > securesim::kMaxFrame || !connect())
         return false;
-    std::vector<std::uint8_t> frame(length + 1);
-    frame[0] = static_cast<std::uint8_t>(kind);
-    std::memcpy(frame.data() + 1, payload, length);
     for (;;) {
-        ssize_t n = ::send(mFd, frame.data(), frame.size(), MSG_NOSIGNAL);
-        if (n == static_cast<ssize_t>(frame.size()))
+        ssize_t n = securesim::sendFrame(mFd, kind, payload, length, MSG_NOSIGNAL);
+        if (n == static_cast<ssize_t>(length + 1))
             return true;
         if (n < 0 && errno == EINTR)
             continue;
@@ -86,21 +88,37 @@ MailboxLink::Wait MailboxLink::receiveMessage(std::uint8_t msgClass, Message &ou
 {
     if (takeStashed(msgClass, out))
         return Wait::Got;
-    std::vector<std::uint8_t> payload;
-    Wait w = await(FrameKind::Message, msgClass, payload, timeoutMs);
+    Wait w = await(FrameKind::Message, msgClass, timeoutMs);
     if (w == Wait::Got)
-        std::memcpy(out.data(), payload.data(), out.size());
+        std::memcpy(out.data(), payload(), out.size());
     return w;
 }
 
 MailboxLink::Wait MailboxLink::receiveReply(FrameKind kind, std::vector<std::uint8_t> &payload,
                                             unsigned int timeoutMs)
 {
-    return await(kind, 0, payload, timeoutMs);
+    Wait w = await(kind, 0, timeoutMs);
+    if (w == Wait::Got)
+        payload.assign(this->payload(), this->payload() + mFrameLen - 1);
+    return w;
 }
 
-MailboxLink::Wait MailboxLink::await(FrameKind kind, std::uint8_t msgClass, std::vector<std::uint8_t> &payload,
-                                     unsigned int timeoutMs)
+ssize_t MailboxLink::receiveFrame(long long timeoutMs)
+{
+    if (timeoutMs == 0)
+        return recv(mFd, mFrame.get(), securesim::kMaxFrame, MSG_DONTWAIT);
+    // A blocking receive bounded by the socket's time-out: one system call where a
+    // poll before it would make two.
+    if (timeoutMs != mRecvTimeoutMs) {
+        timeval limit {static_cast<time_t>(timeoutMs / 1000), static_cast<suseconds_t>(timeoutMs % 1000 * 1000)};
+        if (setsockopt(mFd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0)
+            return -1;
+        mRecvTimeoutMs = timeoutMs;
+    }
+    return recv(mFd, mFrame.get(), securesim::kMaxFrame, 0);
+}
+
+MailboxLink::Wait MailboxLink::await(FrameKind kind, std::uint8_t msgClass, unsigned int timeoutMs)
 {
     // A reply travels on the link its request took; a new link would wait for nothing.
     if (mFd < 0 && mLost)
@@ -108,36 +126,34 @@ MailboxLink::Wait MailboxLink::await(FrameKind kind, std::uint8_t msgClass, std:
     if (!connect())
         return Wait::Broken;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::vector<std::uint8_t> frame(securesim::kMaxFrame);
-    for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    // The first wait takes the whole time-out, so that the socket's setting usually stays.
+    long long left = timeoutMs;
+    for (;; left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()) {
         if (left < 0)
             return Wait::TimedOut;
-        pollfd pfd {mFd, POLLIN, 0};
-        int ready = poll(&pfd, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready == 0)
-            return Wait::TimedOut;
-        ssize_t n = ready > 0 ? recv(mFd, frame.data(), frame.size(), 0) : -1;
+        ssize_t n = receiveFrame(left);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return Wait::TimedOut;
         if (n <= 0) {
             close(true);
             return Wait::Lost;
         }
+        const std::uint8_t *frame = mFrame.get();
         auto got = static_cast<FrameKind>(frame[0]);
         bool isMessage = got == FrameKind::Message && n == 1 + securesim::kMessageSize;
         if (isMessage && (kind != FrameKind::Message || frame[1 + securesim::kMessageClassOffset] != msgClass)) {
             Message m;
-            std::memcpy(m.data(), frame.data() + 1, m.size());
+            std::memcpy(m.data(), frame + 1, m.size());
             mStash.push_back(m);
             continue;
         }
-        // A late reply to a request that already timed out is of no use to anyone.
-        if (got != kind)
+        // A late reply to a request that already timed out is of no use to anyone, and a
+        // message frame of the wrong size carries no message.
+        if (got != kind || (kind == FrameKind::Message && !isMessage))
             continue;
-        payload.assign(frame.begin() + 1, frame.begin() + n);
+        mFrameLen = static_cast<std::size_t>(n);
         return Wait::Got;
     }
 }

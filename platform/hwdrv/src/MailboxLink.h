@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,15 +38,23 @@ private:
     // Closes the link; `lost` marks it as broken under a request still to be answered.
     void close(bool lost = false);
     bool takeStashed(std::uint8_t msgClass, Message &out);
-    // Reads frames until one of `kind` (for messages: of `msgClass`) arrives;
-    // messages of other classes are kept for later receives.
-    Wait await(securesim::FrameKind kind, std::uint8_t msgClass, std::vector<std::uint8_t> &payload,
-               unsigned int timeoutMs);
+    // One frame into mFrame, waiting at most timeoutMs (0: only what is there).
+    ssize_t receiveFrame(long long timeoutMs);
+    // Reads frames until one of `kind` (for messages: of `msgClass`) arrives, its payload
+    // then at payload(); messages of other classes are kept for later receives.
+    Wait await(securesim::FrameKind kind, std::uint8_t msgClass, unsigned int timeoutMs);
+    const std::uint8_t *payload() const { return mFrame.get() + 1; }
 
     int mFd = -1;
     pid_t mOwner = 0;
     std::string mPath;
     std::deque<Message> mStash;
+    // Receive buffer of the largest frame, made once per link and never cleared:
+    // only the bytes a frame brings are read.
+    std::unique_ptr<std::uint8_t[]> mFrame;
+    std::size_t mFrameLen = 0;
+    // The receive time-out set on mFd, so that it is set again only when it changes.
+    long long mRecvTimeoutMs = 0;
     // The peer went away after a request was sent: no reply can come on a new link.
     bool mLost = false;
 };

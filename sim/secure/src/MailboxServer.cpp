@@ -124,15 +124,14 @@ std::size_t MailboxServer::connectionsOf(pid_t pid) const
 
 void MailboxServer::serve(std::uint64_t id)
 {
-    std::vector<std::uint8_t> frame(kMaxFrame);
-    ssize_t n = recv(mConns.at(id).fd, frame.data(), frame.size(), MSG_DONTWAIT);
+    ssize_t n = recv(mConns.at(id).fd, mFrame.get(), kMaxFrame, MSG_DONTWAIT);
     if (n < 0 && (errno == EINTR || errno == EAGAIN))
         return;
     if (n <= 0) {
         drop(id);
         return;
     }
-    onFrame(id, frame.data(), static_cast<std::size_t>(n));
+    onFrame(id, mFrame.get(), static_cast<std::size_t>(n));
 }
 
 void MailboxServer::drop(std::uint64_t id)
@@ -185,10 +184,7 @@ void MailboxServer::onMessage(std::uint64_t id, const std::uint8_t *payload)
 
 void MailboxServer::sendFrame(std::uint64_t id, FrameKind kind, const void *payload, std::size_t len)
 {
-    std::vector<std::uint8_t> frame(len + 1);
-    frame[0] = static_cast<std::uint8_t>(kind);
-    std::memcpy(frame.data() + 1, payload, len);
-    if (send(mConns.at(id).fd, frame.data(), frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT) != ssize_t(frame.size()))
+    if (securesim::sendFrame(mConns.at(id).fd, kind, payload, len, MSG_NOSIGNAL | MSG_DONTWAIT) != ssize_t(len + 1))
         std::fprintf(stderr, "securesimd: reply to client %d lost: %s\n", mConns.at(id).pid, std::strerror(errno));
 }
 

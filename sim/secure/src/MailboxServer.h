@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
     using LiveState = std::function<nlohmann::json()>;
 
     MailboxServer(SecureWorld &world, LiveState live, bool verbose)
-        : mWorld(world), mLive(std::move(live)), mVerbose(verbose)
+        : mWorld(world), mLive(std::move(live)), mVerbose(verbose), mFrame(new std::uint8_t[kMaxFrame])
     {
     }
     ~MailboxServer();
@@ -72,6 +73,9 @@ private:
     std::uint64_t mNextId = 1;
     std::map<std::uint64_t, Conn> mConns;
     std::vector<Pending> mPending;
+    // Receive buffer of the largest frame, made once and never cleared: only the
+    // bytes a frame brings are read.
+    std::unique_ptr<std::uint8_t[]> mFrame;
 };
 
 }  // namespace securesim

@@ -4,6 +4,7 @@
 #define SECURESIM_WIRE_H
 
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -72,6 +73,18 @@ inline int connectMailbox(const std::string &path)
         return -1;
     }
     return fd;
+}
+
+// Sends one frame, its kind byte and its payload, without copying them together.
+// The number of bytes sent, or -1 (errno set).
+inline ssize_t sendFrame(int fd, FrameKind kind, const void *payload, std::size_t length, int flags)
+{
+    auto kindByte = static_cast<std::uint8_t>(kind);
+    iovec parts[2] = {{&kindByte, 1}, {const_cast<void *>(payload), length}};
+    msghdr frame {};
+    frame.msg_iov = parts;
+    frame.msg_iovlen = 2;
+    return sendmsg(fd, &frame, flags);
 }
 
 }  // namespace securesim
