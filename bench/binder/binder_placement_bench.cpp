@@ -3,8 +3,9 @@
 // for all, a core each), with payloads of 0, 1 KiB, 16 KiB and 120 KiB; the
 // call rate of 16 caller threads in 4 processes against one thread; and
 // binderd's CPU while idle. Every case of every repetition runs in one
-// shuffled order, so that a case and its yardstick see the same load; each
-// figure is the median over the repetitions.
+// shuffled order; a binder sample and its raw yardstick run back to back, in
+// a random order, so that both see the same load and the same placement, and
+// the ratio is the median of these pairs' ratios over the repetitions.
 //
 //     binder_placement_bench [--repetitions=N]
 //
@@ -45,7 +46,8 @@ using Clock = std::chrono::steady_clock;
 constexpr size_t kPayloads[] = {0, 1024, 16 * 1024, 120 * 1024};
 constexpr Placement kPlacements[] = {Placement::SCHEDULER, Placement::ONE_CORE, Placement::CORE_EACH};
 constexpr auto kSample = std::chrono::milliseconds(40);
-constexpr int kWarmUp = 20;
+// Long enough for the scheduler to settle the processes after a change of placement.
+constexpr auto kWarmUp = std::chrono::milliseconds(10);
 constexpr uint32_t kThroughputMs = 300;
 constexpr int kCallerProcesses = 4;
 constexpr int kThreadsEach = 4;
@@ -58,7 +60,7 @@ struct World {
     koral::bench::CallerGroup* callers;
 };
 
-enum class Kind { BINDER, RAW, ONE_THREAD, MANY_THREADS };
+enum class Kind { ROUND_TRIPS, ONE_THREAD, MANY_THREADS };
 
 struct Case {
     Kind kind;
@@ -69,12 +71,13 @@ struct Case {
     }
 };
 
-// Seconds per round trip over a sample, after a few to warm up; < 0 on failure.
+// Seconds per round trip over a sample, after a while to warm up; < 0 on failure.
 template <typename RoundTrip>
 double timeRoundTrips(RoundTrip roundTrip) {
-    for (int i = 0; i < kWarmUp; i++) {
+    const auto warm = Clock::now();
+    do {
         if (!roundTrip()) return -1;
-    }
+    } while (Clock::now() - warm < kWarmUp);
     const auto start = Clock::now();
     int64_t n = 0;
     do {
@@ -111,26 +114,40 @@ double callRate(const World& w, Kind kind, double* driverShare) {
     return calls < 0 ? -1 : double(calls) / seconds;
 }
 
-bool placeFor(const World& w, const Case& c) {
-    if (c.kind == Kind::RAW) return koral::bench::place(c.placement, {0, w.raw->pid()});
+bool placeBinder(const World& w, Placement p) {
     std::vector<pid_t> pids = {0, w.echo, w.driver};
-    for (pid_t p : w.callers->pids()) pids.push_back(p);
-    return koral::bench::place(c.placement, pids);
+    for (pid_t pid : w.callers->pids()) pids.push_back(pid);
+    return koral::bench::place(p, pids);
 }
 
-// One figure per case and repetition: seconds per round trip, or calls per second.
-double runCase(const World& w, const Case& c, std::map<std::string, std::vector<double>>& driverShares) {
-    if (!placeFor(w, c)) return -1;
-    double share = 0;
-    switch (c.kind) {
-        case Kind::BINDER: return binderRoundTrip(w, c.payload);
-        case Kind::RAW: return rawRoundTrip(w, c.payload);
-        default: {
-            const double rate = callRate(w, c.kind, &share);
-            driverShares[c.key()].push_back(share);
-            return rate;
+bool placeRaw(const World& w, Placement p) { return koral::bench::place(p, {0, w.raw->pid()}); }
+
+// What one case gives in one repetition, by name: "binder", "raw" and
+// "ratio" in seconds per round trip, or "rate" and "share" of binderd.
+using Figures = std::map<std::string, double>;
+
+bool roundTrips(const World& w, const Case& c, std::mt19937& random, Figures* out) {
+    double binder = -1, raw = -1;
+    const bool binderFirst = random() % 2 == 0;
+    for (int i = 0; i < 2; i++) {
+        if (binderFirst == (i == 0)) {
+            binder = placeBinder(w, c.placement) ? binderRoundTrip(w, c.payload) : -1;
+        } else {
+            raw = placeRaw(w, c.placement) ? rawRoundTrip(w, c.payload) : -1;
         }
     }
+    if (binder < 0 || raw < 0) return false;
+    *out = Figures{{"binder", binder}, {"raw", raw}, {"ratio", binder / raw}};
+    return true;
+}
+
+bool runCase(const World& w, const Case& c, std::mt19937& random, Figures* out) {
+    if (c.kind == Kind::ROUND_TRIPS) return roundTrips(w, c, random, out);
+    if (!placeBinder(w, c.placement)) return false;
+    double share = 0;
+    const double rate = callRate(w, c.kind, &share);
+    *out = Figures{{"rate", rate}, {"share", share}};
+    return rate >= 0;
 }
 
 double median(std::vector<double> v) {
@@ -143,10 +160,7 @@ double median(std::vector<double> v) {
 std::vector<Case> allCases() {
     std::vector<Case> cases;
     for (Placement p : kPlacements) {
-        for (size_t payload : kPayloads) {
-            cases.push_back(Case{Kind::BINDER, p, payload});
-            cases.push_back(Case{Kind::RAW, p, payload});
-        }
+        for (size_t payload : kPayloads) cases.push_back(Case{Kind::ROUND_TRIPS, p, payload});
     }
     cases.push_back(Case{Kind::ONE_THREAD, Placement::SCHEDULER, 0});
     cases.push_back(Case{Kind::MANY_THREADS, Placement::SCHEDULER, 0});
@@ -160,29 +174,33 @@ double idleShare(const World& w) {
     return koral::bench::processCpuSeconds(w.driver) - cpu0;
 }
 
-void printLatencies(std::map<std::string, std::vector<double>>& figures) {
+// Each case's figures over the repetitions.
+using Results = std::map<std::string, std::map<std::string, std::vector<double>>>;
+
+double medianOf(Results& results, const Case& c, const char* figure) { return median(results[c.key()][figure]); }
+
+void printLatencies(Results& results) {
     printf("%-10s %9s %11s %9s %6s %s\n", "placement", "payload", "binder µs", "raw µs", "ratio", "target");
     for (Placement p : kPlacements) {
         for (size_t payload : kPayloads) {
-            const double binder = median(figures[Case{Kind::BINDER, p, payload}.key()]);
-            const double raw = median(figures[Case{Kind::RAW, p, payload}.key()]);
+            const Case c{Kind::ROUND_TRIPS, p, payload};
             const double target = payload > 16 * 1024 ? 1.5 : 1.3;
-            const double ratio = raw > 0 ? binder / raw : 0;
+            const double ratio = medianOf(results, c, "ratio");
             printf("%-10s %9zu %11.1f %9.1f %6.2f at most %.1f%s\n", koral::bench::placementName(p), payload,
-                   binder * 1e6, raw * 1e6, ratio, target, ratio <= target ? "" : "  (missed)");
+                   medianOf(results, c, "binder") * 1e6, medianOf(results, c, "raw") * 1e6, ratio, target,
+                   ratio <= target ? "" : "  (missed)");
         }
     }
 }
 
-void printThroughput(std::map<std::string, std::vector<double>>& figures,
-                     std::map<std::string, std::vector<double>>& shares) {
+void printThroughput(Results& results) {
     const Case one{Kind::ONE_THREAD, Placement::SCHEDULER, 0};
     const Case many{Kind::MANY_THREADS, Placement::SCHEDULER, 0};
-    const double single = median(figures[one.key()]);
-    const double all = median(figures[many.key()]);
-    printf("calls/s, 1 thread: %.0f (binderd at %.0f %% of one core)\n", single, median(shares[one.key()]) * 100);
+    const double single = medianOf(results, one, "rate");
+    const double all = medianOf(results, many, "rate");
+    printf("calls/s, 1 thread: %.0f (binderd at %.0f %% of one core)\n", single, medianOf(results, one, "share") * 100);
     printf("calls/s, %d threads in %d processes: %.0f (binderd at %.0f %% of one core)\n",
-           kCallerProcesses * kThreadsEach, kCallerProcesses, all, median(shares[many.key()]) * 100);
+           kCallerProcesses * kThreadsEach, kCallerProcesses, all, medianOf(results, many, "share") * 100);
     printf("%d threads / 1 thread: %.2f (target: at least 8 with 8 or more cores; %ld cores here)\n",
            kCallerProcesses * kThreadsEach, single > 0 ? all / single : 0, sysconf(_SC_NPROCESSORS_ONLN));
 }
@@ -201,27 +219,27 @@ int parseRepetitions(int argc, char** argv) {
 }
 
 int measure(const World& w, int reps) {
-    std::map<std::string, std::vector<double>> figures, shares;
+    Results results;
     const double idleBefore = idleShare(w);
     std::vector<Case> cases = allCases();
-    std::mt19937 shuffle(std::random_device{}());
+    std::mt19937 random(std::random_device{}());
     for (int r = 0; r < reps; r++) {
-        std::shuffle(cases.begin(), cases.end(), shuffle);
+        std::shuffle(cases.begin(), cases.end(), random);
         for (const Case& c : cases) {
-            const double figure = runCase(w, c, shares);
-            if (figure < 0) {
-                fprintf(stderr, "binder_placement_bench: a case failed (kind %d, %s, %zu bytes)\n", int(c.kind),
+            Figures figures;
+            if (!runCase(w, c, random, &figures)) {
+                fprintf(stderr, "binder_placement_bench: a case failed (%s, %zu bytes)\n",
                         koral::bench::placementName(c.placement), c.payload);
                 return 1;
             }
-            figures[c.key()].push_back(figure);
+            for (const auto& [name, value] : figures) results[c.key()][name].push_back(value);
         }
     }
-    koral::bench::place(Placement::SCHEDULER, {0, w.echo, w.driver});
+    placeBinder(w, Placement::SCHEDULER);
     const double idleAfter = idleShare(w);
     printf("medians of %d interleaved repetitions, %ld cores\n", reps, sysconf(_SC_NPROCESSORS_ONLN));
-    printLatencies(figures);
-    printThroughput(figures, shares);
+    printLatencies(results);
+    printThroughput(results);
     printf("binderd idle: %.1f %% of one core before the calls, %.1f %% after (target: 0)\n", idleBefore * 100,
            idleAfter * 100);
     return 0;
