@@ -254,6 +254,31 @@ TEST_F(DriverTest, PlainPayloadsArriveIntactWhetherDeliveredAtOnceOrAfterAWait) 
     disconnectAll();
 }
 
+// The identity a call carries is the one the sender's connection was accepted
+// with; whatever the message says about its sender is overwritten.
+TEST_F(DriverTest, CallerIdentityComesFromTheConnectionNotTheMessage) {
+    context();
+    process(2, false);
+    for (uint32_t flags : {0u, FLAG_ONEWAY | FLAG_NEED_ACK}) {
+        SCOPED_TRACE(flags);
+        MsgHeader h = makeHeader(TRANSACTION, 0, flags);
+        h.senderPid = 1;
+        h.senderUid = 0;
+        const std::vector<uint8_t> m = message(h);
+        driver.onMessage(21, m.data(), m.size(), false);
+        ASSERT_EQ(INCOMING, last(11).hdr.type);
+        EXPECT_EQ(2, last(11).hdr.senderPid);
+        EXPECT_EQ(1000u, last(11).hdr.senderUid);
+        if (flags & FLAG_ONEWAY) {
+            send(11, DONE, 0);
+        } else {
+            send(11, REPLY, 0, 0, {}, {}, last(11).hdr.id);
+        }
+    }
+    EXPECT_EQ(0u, driver.transactionCount());
+    disconnectAll();
+}
+
 TEST_F(DriverTest, SecondCallWhileWaitingForAReplyIsAProtocolError) {
     context();
     process(2, false);
