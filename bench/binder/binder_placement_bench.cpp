@@ -267,8 +267,9 @@ int main(int argc, char** argv) {
     {
         koral::bench::CallerGroup callers(kCallerProcesses, kThreadsEach);
         koral::bench::RawPeer raw;
-        World w{world->driverPid(), echo, defaultServiceManager()->checkService(String16(koral::bench::EchoService::kName)),
-                &raw, &callers};
+        const sp<IBinder> echoBinder =
+            defaultServiceManager()->checkService(String16(koral::bench::EchoService::kName));
+        World w{world->driverPid(), echo, echoBinder, &raw, &callers};
         if (w.echoBinder == nullptr || !callers.started()) {
             fprintf(stderr, "binder_placement_bench: the echo service or its callers are missing\n");
         } else {
