@@ -1,10 +1,13 @@
 #include "EchoService.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <binder/IPCThreadState.h>
 #include <binder/IServiceManager.h>
 #include <binder/ProcessState.h>
+
+#include "BinderWorld.h"
 
 namespace koral::bench {
 
@@ -24,6 +27,25 @@ int serveEchoService(int readyFd) {
     proc->startThreadPool();
     IPCThreadState::self()->joinThreadPool();
     return 0;
+}
+
+pid_t startEchoService() {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t pid = koral::test::forkChild([fds] {
+        close(fds[0]);
+        return serveEchoService(fds[1]);
+    });
+    close(fds[1]);
+    char ready = 0;
+    const bool ok = read(fds[0], &ready, 1) == 1 && ready == 'r';
+    close(fds[0]);
+    if (!ok && pid > 0) {
+        kill(pid, SIGKILL);
+        koral::test::waitChild(pid);
+        return -1;
+    }
+    return pid;
 }
 
 }  // namespace koral::bench

@@ -3,6 +3,8 @@
 #ifndef BENCH_BINDER_ECHOSERVICE_H
 #define BENCH_BINDER_ECHOSERVICE_H
 
+#include <sys/types.h>
+
 #include <binder/Binder.h>
 #include <binder/Parcel.h>
 
@@ -21,6 +23,9 @@ protected:
 // In a forked child: registers the service, writes one byte to `readyFd`
 // ('r' or 'x' on failure) and serves until killed.
 int serveEchoService(int readyFd);
+
+// Forks the service's process and returns its pid once it is registered, or -1.
+pid_t startEchoService();
 
 }  // namespace koral::bench
 

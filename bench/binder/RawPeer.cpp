@@ -13,7 +13,7 @@ namespace koral::bench {
 namespace {
 
 // Largest record the benchmark sends; one more byte tells a cut record apart.
-constexpr size_t kMaxRecord = 64 * 1024;
+constexpr size_t kMaxRecord = 128 * 1024 + 64;
 
 void echoUntilClosed(int fd) {
     std::vector<char> buf(kMaxRecord + 1);

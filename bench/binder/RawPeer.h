@@ -17,6 +17,7 @@ public:
 
     // One record of `len` bytes there and back; false on a socket error.
     bool roundTrip(void* buf, size_t len);
+    pid_t pid() const { return mPid; }
 
 private:
     int mFd = -1;

@@ -7,7 +7,6 @@
 
 #include <signal.h>
 #include <stdio.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <exception>
@@ -81,25 +80,6 @@ void binderThroughput(benchmark::State& state) {
 }
 BENCHMARK(binderThroughput)->Threads(4)->UseRealTime();
 
-pid_t startEchoService() {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    const pid_t pid = koral::test::forkChild([fds] {
-        close(fds[0]);
-        return koral::bench::serveEchoService(fds[1]);
-    });
-    close(fds[1]);
-    char ready = 0;
-    const bool ok = read(fds[0], &ready, 1) == 1 && ready == 'r';
-    close(fds[0]);
-    if (!ok && pid > 0) {
-        kill(pid, SIGKILL);
-        koral::test::waitChild(pid);
-        return -1;
-    }
-    return pid;
-}
-
 void printRatios(const koral::bench::RatioReporter& reporter) {
     for (const char* payload : {"0", "1024"}) {
         const double binder = reporter.secondsPerIteration(std::string("binderRoundTrip/") + payload);
@@ -123,7 +103,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "binder_bench: no private binder world: %s\n", e.what());
         return 1;
     }
-    const pid_t service = startEchoService();
+    const pid_t service = koral::bench::startEchoService();
     if (service < 0) {
         fprintf(stderr, "binder_bench: the echo service did not start\n");
         return 1;

@@ -20,7 +20,31 @@ void fail(const char* what, uint32_t type) {
 
 bool carriesObjects(uint32_t type) { return type == INCOMING || type == REPLY_DELIVERED; }
 
+constexpr uint8_t kMark[4] = {'K', 'P', 'L', 'D'};
+constexpr size_t kStampBytes = sizeof kMark + sizeof(uint32_t);
+
+uint32_t checksum(const uint8_t* p, size_t n) {
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < n; i++) h = (h ^ p[i]) * 16777619u;
+    return h;
+}
+
+// A stamped payload must come out as it went in.
+bool stampHolds(const uint8_t* data, size_t size) {
+    if (size < kStampBytes || memcmp(data, kMark, sizeof kMark) != 0) return true;
+    uint32_t sum;
+    memcpy(&sum, data + sizeof kMark, sizeof sum);
+    return sum == checksum(data + kStampBytes, size - kStampBytes);
+}
+
 }  // namespace
+
+void stampPayload(std::vector<uint8_t>& data) {
+    if (data.size() < kStampBytes) return;
+    memcpy(data.data(), kMark, sizeof kMark);
+    const uint32_t sum = checksum(data.data() + kStampBytes, data.size() - kStampBytes);
+    memcpy(data.data() + sizeof kMark, &sum, sizeof sum);
+}
 
 // The message is laid out as on the socket, which also reads every byte the
 // driver points at, and then judged as the runtime judges what it receives.
@@ -44,6 +68,9 @@ void FakeTransport::send(int conn, const MsgHeader& hdr, const void* data, const
         if (obj.type != android::BINDER_TYPE_BINDER && obj.type != android::BINDER_TYPE_HANDLE) {
             fail("an object of no known type", hdr.type);
         }
+    }
+    if (carriesObjects(hdr.type) && hdr.objectCount == 0 && !stampHolds(m.data, hdr.dataSize)) {
+        fail("an object-free payload changed on the way", hdr.type);
     }
     if (hdr.type == INCOMING && (hdr.flags & FLAG_ONEWAY) == 0) mCalls[conn].push_back(hdr.id);
 }

@@ -4,12 +4,18 @@
 #ifndef FUZZ_BINDER_FAKETRANSPORT_H
 #define FUZZ_BINDER_FAKETRANSPORT_H
 
+#include <stdint.h>
+
 #include <map>
 #include <vector>
 
 #include "Driver.h"
 
 namespace koral::fuzz {
+
+// An object-free payload the session sends carries a mark and a checksum of
+// the rest, so that the transport can tell one the driver passed on changed.
+void stampPayload(std::vector<uint8_t>& data);
 
 class FakeTransport : public binderd::Transport {
 public:

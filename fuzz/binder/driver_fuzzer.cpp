@@ -231,7 +231,8 @@ flat_binder_object Session::object() {
     return obj;
 }
 
-// Objects one after another, mostly where they belong, then a tail of plain bytes.
+// Objects one after another, mostly where they belong, then a tail of plain
+// bytes; without objects, the tail is stamped.
 std::vector<uint8_t> Session::payload(MsgHeader& h) {
     const uint32_t count = mIn.ConsumeIntegralInRange<uint32_t>(0, kMaxObjects);
     const size_t tail = mIn.ConsumeIntegralInRange<size_t>(0, 16);
@@ -245,6 +246,7 @@ std::vector<uint8_t> Session::payload(MsgHeader& h) {
     }
     const std::vector<uint8_t> extra = mIn.ConsumeBytes<uint8_t>(tail);
     std::copy(extra.begin(), extra.end(), data.begin() + count * sizeof(flat_binder_object));
+    if (count == 0) koral::fuzz::stampPayload(data);
     h.dataSize = uint32_t(data.size());
     h.objectCount = count;
     std::vector<uint8_t> wire(sizeof h + payloadSize(h.dataSize, h.objectCount), 0);

@@ -98,10 +98,15 @@ struct Txn {
     uint32_t senderUid = 0;
     std::vector<uint8_t> data;
     std::vector<uint32_t> offsets;
+    // An object-free payload is sent on from the sender's message while that
+    // is at hand; it is copied into `data` only if the call must wait.
+    const uint8_t* borrowed = nullptr;
+    size_t dataSize = 0;
     Process* asyncSpace = nullptr;  // the receiver whose one-way space it takes
     bool delivered = false;
     bool oneway() const { return (flags & android::ipc::FLAG_ONEWAY) != 0; }
-    size_t bytes() const { return data.size() + offsets.size() * sizeof(uint32_t); }
+    size_t bytes() const { return dataSize + offsets.size() * sizeof(uint32_t); }
+    const uint8_t* payload() const { return borrowed != nullptr ? borrowed : data.data(); }
 };
 
 // Hands out the tokens that join a thread's connection to its process.
@@ -152,6 +157,7 @@ private:
 
     // Transactions.cpp: routing, translation, the thread pool
     void onTransaction(Thread* t, const Message& m);
+    void route(Thread* t, Txn* txn);
     void onReply(Thread* t, const MsgHeader& h, const uint8_t* data, const uint32_t* offsets);
     void onDone(Thread* t);
     void onEnterLooper(Thread* t, bool isMain);

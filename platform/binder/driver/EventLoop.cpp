@@ -25,6 +25,8 @@ namespace {
 constexpr size_t kMaxQueuedBytes = 32 * 1024 * 1024;
 // Messages read from one connection before the others get their turn.
 constexpr int kBurst = 32;
+// Messages taken by one read.
+constexpr int kBatch = 4;
 constexpr uint64_t kListenKey = 0;
 constexpr uint64_t kStopKey = UINT64_MAX;
 constexpr uint64_t kWatchedKey = uint64_t(1) << 62;  // | the descriptor
@@ -38,7 +40,7 @@ EventLoop::EventLoop(int listenFd, std::set<uid_t> allowedUids)
       mEpoll(epoll_create1(EPOLL_CLOEXEC)),
       mSpareFd(open("/dev/null", O_RDONLY | O_CLOEXEC)),
       mDriver(*this),
-      mIn(kMaxMessage) {
+      mIn(kMaxMessage * kBatch) {
     epoll_event ev{};
     ev.events = EPOLLIN;
     ev.data.u64 = kListenKey;
@@ -119,21 +121,34 @@ bool EventLoop::accept() {
     return true;
 }
 
+// Reads what the connection has, a batch per system call, up to a burst
+// before the others get their turn. A batch that comes back short has
+// emptied the socket, so no read is spent to learn that it is empty.
 void EventLoop::readFrom(int conn) {
-    for (int i = 0; i < kBurst && !mToClose.count(conn); i++) {
+    mmsghdr msgs[kBatch];
+    iovec iovs[kBatch];
+    for (int done = 0; done < kBurst && !mToClose.count(conn);) {
         auto it = mConns.find(conn);
         if (it == mConns.end()) return;
-        const ssize_t n = receiveMessage(it->second.fd, mIn.data(), mIn.size(), MSG_DONTWAIT);
-        if (n == -EAGAIN) return;
-        if (n == -EMSGSIZE) {
-            mDriver.onMessage(conn, mIn.data(), mIn.size(), true);
-            continue;
+        for (int i = 0; i < kBatch; i++) {
+            iovs[i] = {mIn.data() + size_t(i) * kMaxMessage, kMaxMessage};
+            msgs[i] = mmsghdr{};
+            msgs[i].msg_hdr.msg_iov = &iovs[i];
+            msgs[i].msg_hdr.msg_iovlen = 1;
         }
-        if (n <= 0) {
-            close(conn);
-            return;
+        const int n = recvmmsg(it->second.fd, msgs, kBatch, MSG_DONTWAIT, nullptr);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) return;
+        if (n <= 0) return close(conn);
+        for (int i = 0; i < n && !mToClose.count(conn); i++) {
+            const uint8_t* buf = mIn.data() + size_t(i) * kMaxMessage;
+            // An empty record is the peer's end.
+            if (msgs[i].msg_len == 0) return close(conn);
+            const bool truncated = (msgs[i].msg_hdr.msg_flags & MSG_TRUNC) != 0;
+            mDriver.onMessage(conn, buf, truncated ? kMaxMessage : msgs[i].msg_len, truncated);
         }
-        mDriver.onMessage(conn, mIn.data(), size_t(n), false);
+        if (n < kBatch) return;
+        done += n;
     }
 }
 

@@ -145,15 +145,27 @@ void Driver::onTransaction(Thread* t, const Message& m) {
     txn->flags = m.hdr.flags & FLAG_ONEWAY;
     txn->senderPid = p->pid;
     txn->senderUid = p->uid;
-    txn->data.assign(m.data, m.data + m.hdr.dataSize);
+    txn->dataSize = m.hdr.dataSize;
     txn->offsets.assign(m.offsets, m.offsets + m.hdr.objectCount);
     mTxns[txn->id] = std::move(owned);
     node->txns++;
 
     std::vector<uint64_t> created;
-    translate(p, node->owner, txn->data, txn->offsets, &created);
+    if (txn->offsets.empty()) {
+        txn->borrowed = m.data;
+    } else {
+        txn->data.assign(m.data, m.data + m.hdr.dataSize);
+        translate(p, node->owner, txn->data, txn->offsets, &created);
+    }
     if (m.hdr.flags & FLAG_NEED_ACK) sendAck(t->conn, created);
+    route(t, txn);
+    // The sender's message is gone after this: a call that waits keeps a copy.
+    if (txn->borrowed != nullptr && !txn->delivered) txn->data.assign(m.data, m.data + m.hdr.dataSize);
+    txn->borrowed = nullptr;
+}
 
+void Driver::route(Thread* t, Txn* txn) {
+    Node* node = txn->target;
     if (txn->oneway()) {
         txn->asyncSpace = node->owner;
         txn->asyncSpace->asyncBytes += txn->bytes();
@@ -187,9 +199,9 @@ void Driver::deliver(Thread* t, Txn* txn) {
     h.code = txn->code;
     h.senderPid = txn->senderPid;
     h.senderUid = txn->senderUid;
-    h.dataSize = static_cast<uint32_t>(txn->data.size());
+    h.dataSize = static_cast<uint32_t>(txn->dataSize);
     h.objectCount = static_cast<uint32_t>(txn->offsets.size());
-    mTransport.send(t->conn, h, txn->data.data(), txn->offsets.data());
+    mTransport.send(t->conn, h, txn->payload(), txn->offsets.data());
 }
 
 void Driver::eraseOutgoing(Thread* caller, Txn* txn) {
@@ -210,19 +222,22 @@ void Driver::onReply(Thread* t, const MsgHeader& h, const uint8_t* data, const u
         r.status = h.status < 0 ? h.status : 0;
         std::vector<uint8_t> reply;
         std::vector<uint32_t> objs;
-        if (h.status >= 0) {
-            if (!validObjects(t->proc, data, h.dataSize, offsets, h.objectCount)) {
-                r.type = FAILED_REPLY;
-                r.status = android::FAILED_TRANSACTION;
-            } else {
-                reply.assign(data, data + h.dataSize);
-                objs.assign(offsets, offsets + h.objectCount);
-                translate(t->proc, caller->proc, reply, objs, &created);
-            }
+        const uint8_t* out = nullptr;
+        if (h.status >= 0 && !validObjects(t->proc, data, h.dataSize, offsets, h.objectCount)) {
+            r.type = FAILED_REPLY;
+            r.status = android::FAILED_TRANSACTION;
+        } else if (h.status >= 0 && h.objectCount == 0) {
+            out = data;  // nothing to translate: sent on as it came
+            r.dataSize = h.dataSize;
+        } else if (h.status >= 0) {
+            reply.assign(data, data + h.dataSize);
+            objs.assign(offsets, offsets + h.objectCount);
+            translate(t->proc, caller->proc, reply, objs, &created);
+            out = reply.data();
+            r.dataSize = static_cast<uint32_t>(reply.size());
+            r.objectCount = static_cast<uint32_t>(objs.size());
         }
-        r.dataSize = static_cast<uint32_t>(reply.size());
-        r.objectCount = static_cast<uint32_t>(objs.size());
-        mTransport.send(caller->conn, r, reply.data(), objs.data());
+        mTransport.send(caller->conn, r, out, objs.data());
     }
     if (h.flags & FLAG_NEED_ACK) sendAck(t->conn, created);
     const bool wasWork = t->workTxn == txn;

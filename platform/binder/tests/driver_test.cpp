@@ -221,6 +221,64 @@ TEST_F(DriverTest, UndeliveredCallOfAGoneCallerIsNotServed) {
     disconnectAll();
 }
 
+// An object-free payload goes on from the message it came in; one that must
+// wait for a thread outlives that message, and a reply comes back unchanged.
+TEST_F(DriverTest, PlainPayloadsArriveIntactWhetherDeliveredAtOnceOrAfterAWait) {
+    context();
+    process(2, false);
+    process(3, false);
+    for (size_t size : {size_t(0), size_t(5), size_t(1024), size_t(120 * 1024)}) {
+        SCOPED_TRACE(size);
+        std::vector<uint8_t> first(size), second(size), answer(size);
+        for (size_t i = 0; i < size; i++) {
+            first[i] = uint8_t(i);
+            second[i] = uint8_t(i * 7 + 1);
+            answer[i] = uint8_t(i * 13 + 5);
+        }
+        send(21, TRANSACTION, 0, 0, first);
+        ASSERT_EQ(INCOMING, last(11).hdr.type);
+        EXPECT_EQ(first, last(11).data);
+        const uint64_t served = last(11).hdr.id;
+        send(31, TRANSACTION, 0, 0, second);  // the only thread is busy: this one waits
+        ASSERT_EQ(served, last(11).hdr.id);
+
+        send(11, REPLY, 0, 0, answer, {}, served);
+        ASSERT_EQ(REPLY_DELIVERED, last(21).hdr.type);
+        EXPECT_EQ(answer, last(21).data);
+        ASSERT_EQ(INCOMING, last(11).hdr.type);
+        EXPECT_EQ(second, last(11).data) << "the call that waited kept its own data";
+        send(11, REPLY, 0, 0, {}, {}, last(11).hdr.id);
+        EXPECT_EQ(REPLY_DELIVERED, last(31).hdr.type);
+    }
+    EXPECT_EQ(0u, driver.transactionCount());
+    disconnectAll();
+}
+
+// The identity a call carries is the one the sender's connection was accepted
+// with; whatever the message says about its sender is overwritten.
+TEST_F(DriverTest, CallerIdentityComesFromTheConnectionNotTheMessage) {
+    context();
+    process(2, false);
+    for (uint32_t flags : {0u, FLAG_ONEWAY | FLAG_NEED_ACK}) {
+        SCOPED_TRACE(flags);
+        MsgHeader h = makeHeader(TRANSACTION, 0, flags);
+        h.senderPid = 1;
+        h.senderUid = 0;
+        const std::vector<uint8_t> m = message(h);
+        driver.onMessage(21, m.data(), m.size(), false);
+        ASSERT_EQ(INCOMING, last(11).hdr.type);
+        EXPECT_EQ(2, last(11).hdr.senderPid);
+        EXPECT_EQ(1000u, last(11).hdr.senderUid);
+        if (flags & FLAG_ONEWAY) {
+            send(11, DONE, 0);
+        } else {
+            send(11, REPLY, 0, 0, {}, {}, last(11).hdr.id);
+        }
+    }
+    EXPECT_EQ(0u, driver.transactionCount());
+    disconnectAll();
+}
+
 TEST_F(DriverTest, SecondCallWhileWaitingForAReplyIsAProtocolError) {
     context();
     process(2, false);
