@@ -20,11 +20,7 @@ TEST_F(ChannelManagerLookup, AServiceUnderTheCapitalisedNameIsNotFound) {
     ASSERT_EQ(defaultServiceManager()->addService(String16("koral.ChannelManager"), new Other()), NO_ERROR);
 
     EXPECT_EQ(ChannelManager::connect(), nullptr);
-    const std::string failure = logLine('E', kTag, "Can't get koral.ChannelManager service!");
-    ASSERT_TRUE(out->waitFor(failure));
-    const std::string text = out->text();
-    EXPECT_EQ(occurrences(text, logLine('W', kTag, "ChannelManagerService not published, waiting...")), 2) << text;
-    EXPECT_EQ(occurrences(text, failure), 1) << text;
+    lookupGaveUp(kTag, "ChannelManagerService not published, waiting...", "Can't get koral.ChannelManager service!");
 }
 
 }  // namespace

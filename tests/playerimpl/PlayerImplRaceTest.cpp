@@ -18,18 +18,13 @@ namespace {
 class PlayerImplRace : public testing::Test {
 protected:
     void SetUp() override {
-        ProcessLatch ready;
-        service = forkChild([&] { return servePlayer(&ready); });
-        ASSERT_EQ('r', ready.wait());
+        ASSERT_TRUE(service.registered);
         ProcessState::self()->startThreadPool();
     }
-    void TearDown() override {
-        kill(service, SIGKILL);
-        waitChild(service);
-    }
 
+    // Destroyed in reverse: the service before the world.
     BinderWorld world;
-    pid_t service = -1;
+    const wire::ServiceChild service{servePlayer};
 };
 
 TEST_F(PlayerImplRace, ClearingTheConnectionWhileOtherThreadsForwardIsSafe) {

@@ -5,7 +5,7 @@
 
 #include <playerimpl/IPlayerImplService.h>
 
-#include <wire/ProcessTesting.h>
+#include <wire/ServiceProcessTest.h>
 
 #include "PlayerEventCases.h"
 
@@ -20,26 +20,19 @@ std::atomic<int32_t> gRequests{0};
 
 // One client's connection: the route count it is asked for, 1 for any
 // other request with a result (the facade's tests read no other values).
-class Connection : public BBinder {
+class Connection : public wire::TestConnection {
 public:
-    explicit Connection(int number) : mNumber(number) {}
+    explicit Connection(int number) : TestConnection("koral.IPlayerImpl", number) {}
 
-    const String16& getInterfaceDescriptor() const override { return IPlayerImpl::descriptor; }
-
-protected:
-    status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t /*flags*/) override {
-        if (!data.enforceInterface(IPlayerImpl::descriptor)) return PERMISSION_DENIED;
+private:
+    status_t answer(uint32_t code, int /*number*/, Parcel* reply) override {
         ++gRequests;
-        say("conn %d code %u", mNumber, code);
         switch (code) {
             case IPlayerImpl::DISCONNECT: return NO_ERROR;
             case IPlayerImpl::DVB_GET_DTV_ROUNTCOUNT: reply->writeInt32(kTestRouteCount); return NO_ERROR;
             default: reply->writeInt32(1); return NO_ERROR;
         }
     }
-
-private:
-    const int mNumber;
 };
 
 class Entry : public BnPlayerImplService {
@@ -81,9 +74,7 @@ private:
 }  // namespace
 
 int servePlayer(ProcessLatch* ready) {
-    return wire::serveForever("koral.PlayerImpl", new Entry(), [ready](bool ok) {
-        if (ready != nullptr) ready->signal(ok ? 'r' : 'x');
-    });
+    return wire::serveForever("koral.PlayerImpl", new Entry(), ready);
 }
 
 }  // namespace koral::test

@@ -22,8 +22,8 @@ enum PlayerTestControl : uint32_t {
 // What getDtvRouteCount answers.
 constexpr int32_t kTestRouteCount = 3;
 
-// Registers "koral.PlayerImpl", signals `ready` (if given) and serves until
-// the process is killed.
+// Registers "koral.PlayerImpl", signals `ready` ('r', or 'x' on failure)
+// and serves until the process is killed.
 int servePlayer(ProcessLatch* ready);
 
 }  // namespace koral::test

@@ -16,10 +16,7 @@ const char kFailure[] = "Can't get koral.ScanManagerImpl service!";
 TEST_F(ScanManagerImplLookup, ServiceNeverRegisteredGivesTwoWaitingLinesOneFailureLineAndNoObject) {
     startPool();
     EXPECT_EQ(ScanManagerImpl::connect(), nullptr);
-    ASSERT_TRUE(out->waitFor(logLine('E', kTag, kFailure)));
-    const std::string text = out->text();
-    EXPECT_EQ(occurrences(text, logLine('W', kTag, kWaiting)), 2) << text;
-    EXPECT_EQ(occurrences(text, logLine('E', kTag, kFailure)), 1) << text;
+    const std::string text = lookupGaveUp(kTag, kWaiting, kFailure);
     EXPECT_EQ(occurrences(text, "ScanManagerImpl("), 3) << "no other line of the facade: " << text;
 }
 

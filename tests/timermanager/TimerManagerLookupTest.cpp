@@ -14,11 +14,8 @@ const char kTag[] = "TimerManager";
 
 TEST_F(TimerManagerLookup, ServiceNeverRegisteredGivesTwoWaitingLinesOneFailureLineAndNoFacade) {
     EXPECT_EQ(TimerManager::connect(), nullptr);
-    const std::string failure = logLine('E', kTag, "Can't get koral.TimerManager service!");
-    ASSERT_TRUE(out->waitFor(failure));
-    const std::string text = out->text();
-    EXPECT_EQ(occurrences(text, logLine('W', kTag, "TimerManagerService not published, waiting...")), 2) << text;
-    EXPECT_EQ(occurrences(text, failure), 1) << text;
+    const std::string text =
+        lookupGaveUp(kTag, "TimerManagerService not published, waiting...", "Can't get koral.TimerManager service!");
     EXPECT_EQ(occurrences(text, "TimerManager("), 3) << "no other line of the facade: " << text;
 
     // A failed lookup is not cached: the next connect looks again.

@@ -2,8 +2,9 @@
 #define SERVICECLIENT_TESTING_SERVICEPROCESSTEST_H
 
 // The fixture of a client library's cross-process tests: a private binder
-// world, this process's output captured, and the library's test service in
-// child processes that end with the test.
+// world, this process's output captured, the library's test service in
+// child processes that end with the test, and the check of a lookup that
+// gave up.
 
 #include <signal.h>
 #include <stdio.h>
@@ -102,6 +103,18 @@ protected:
         fflush(stdout);
         EXPECT_TRUE(out->waitFor(mark));
         return out->text();
+    }
+
+    // After a lookup that found no service: waits for the lookup's
+    // `failure` line with `tag`, and checks that two `waiting` lines came
+    // before it and no other failure line; the captured text.
+    std::string lookupGaveUp(const char* tag, const char* waiting, const char* failure) {
+        const std::string failed = logLine('E', tag, failure);
+        EXPECT_TRUE(out->waitFor(failed));
+        const std::string text = out->text();
+        EXPECT_EQ(occurrences(text, logLine('W', tag, waiting)), 2) << text;
+        EXPECT_EQ(occurrences(text, failed), 1) << text;
+        return text;
     }
 
     std::unique_ptr<koral::test::BinderWorld> world;
