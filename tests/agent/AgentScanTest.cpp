@@ -10,21 +10,7 @@ using atctl::Outcome;
 
 const char kQuickScans[] = R"({"scan": {"stepMs": 100, "atvSteps": 4, "dtvSteps": 4}})";
 
-class AgentScanTest : public AgentTest {
-protected:
-    // The trace lines appear in this order in tvsim's output.
-    void expectInOrder(const std::vector<std::string>& lines) {
-        EXPECT_TRUE(mTv->waitForLine(lines.back()));
-        const std::string output = mTv->output();
-        size_t at = 0;
-        for (const std::string& line : lines) {
-            const size_t found = output.find(line, at);
-            EXPECT_NE(std::string::npos, found) << line << " (in order) in\n" << output;
-            if (found == std::string::npos) return;
-            at = found + line.size();
-        }
-    }
-};
+class AgentScanTest : public AgentTest {};
 
 TEST_F(AgentScanTest, AnalogueScanForGermany) {
     ASSERT_NO_FATAL_FAILURE(startServing(kQuickScans));
@@ -62,6 +48,19 @@ TEST_F(AgentScanTest, DigitalScanOnDvbCSendsTheCableParameters) {
                    "trace: ScanManagerImpl stopScan()"});
     EXPECT_NE(std::string::npos, mTv->stateJson().find(R"("dvbcScanParam":{"constellation":2,)"));
     EXPECT_EQ(0, countOf(mTv->output(), "startAutoScan"));
+}
+
+// A country the player refuses is told on the console; the scan runs anyway.
+TEST_F(AgentScanTest, RefusedCountryStillScans) {
+    ASSERT_NO_FATAL_FAILURE(startServing(kQuickScans));
+    runSteps({
+        {"17 4 50", Outcome::Pass, "", "###after lock\n"},
+        {"17 3 50", Outcome::Pass, "", "###after lock\n"},
+    });
+    EXPECT_EQ(2, countOf(mAgent->console(), "Set Country Failed\n"));
+    expectInOrder({"trace: PlayerImpl setCountry(50)", "trace: ScanManagerImpl setAutoTuningStart(",
+                   "trace: PlayerImpl setCountry(50)", "trace: ScanManagerImpl startAutoScan()"});
+    EXPECT_NE(std::string::npos, mTv->stateJson().find("\"country\":9"));
 }
 
 // On a terminal atctl rewrites one progress line while the scan runs.

@@ -1,4 +1,7 @@
 // The signal check over small channel lists with the scenario's faults.
+#include <iterator>
+#include <regex>
+
 #include "AgentTest.h"
 
 namespace koral::test {
@@ -22,6 +25,19 @@ const char kUnstableAtv[] = R"({"channels": {"atv": [
     {"number": 2, "name": "ZDF", "frequency": 487250, "stable": false},
     {"number": 3, "name": "WDR", "frequency": 583250}]}})";
 
+// The channel-change trace lines, whole: colour, tag, time stamp, text.
+const std::string kDtvStartLine = "\x1b\\[0;35m\\[DTV channel change\\]\\[[0-9]+\\] Zapping  start   \x1b\\[0m\n";
+const std::string kDtvUnmuteLine = "\x1b\\[0;31m\\[DTV channel change\\]\\[[0-9]+\\] : Unmute\x1b\\[0;39m\n";
+const std::string kAtvStartLine =
+    "\x1b\\[0;35m\\[AUTO_TEST\\]\\[ATV channel change\\]\\[[0-9]+\\] : Start Change\x1b\\[0m\n";
+const std::string kAtvUnmuteLine =
+    "\x1b\\[0;31m\\[AUTO_TEST\\]\\[ATV channel change\\]\\[[0-9]+\\] : Unmute\x1b\\[0;39m\n";
+
+int matchesOf(const std::string& text, const std::string& pattern) {
+    const std::regex re(pattern);
+    return int(std::distance(std::sregex_iterator(text.begin(), text.end(), re), std::sregex_iterator()));
+}
+
 class AgentSignalTest : public AgentTest {};
 
 TEST_F(AgentSignalTest, AllStableDigitalChannelsPass) {
@@ -33,6 +49,12 @@ TEST_F(AgentSignalTest, AllStableDigitalChannelsPass) {
     EXPECT_EQ(3, countOf(console, "Zapping  start"));
     EXPECT_EQ(6, countOf(console, "[DTV channel change]["));  // a start and an unmute line each
     EXPECT_EQ(3, countOf(console, " : Unmute"));
+    EXPECT_EQ(3, matchesOf(console, kDtvStartLine)) << console;
+    EXPECT_EQ(3, matchesOf(console, kDtvUnmuteLine)) << console;
+    // Each change names the program it leaves.
+    for (const char* pre : {"=1\niPreServiceNumr=1\n", "=1\niPreServiceNumr=2\n", "=1\niPreServiceNumr=3\n"}) {
+        EXPECT_EQ(1, countOf(console, std::string("Zapping  start   \x1b[0m\niPreServiceType") + pre)) << pre;
+    }
     EXPECT_NE(std::string::npos, console.find("<CI><Current Program Info><Name>[1] :Two\n"
                                               "<CI><Current Program Info><Frequency>[1] :498000\n"));
     EXPECT_NE(std::string::npos, console.find("<CI><Current Program Info><Name>[0] :One\n"));
@@ -60,6 +82,8 @@ TEST_F(AgentSignalTest, OneUnstableAnalogueChannelStillPasses) {
     EXPECT_NE(std::string::npos, console.find("ATV serviceNum=3\n"));
     EXPECT_EQ(3, countOf(console, " : Start Change"));
     EXPECT_EQ(2, countOf(console, "[AUTO_TEST][ATV channel change][") - 3);  // unmute on the stable two
+    EXPECT_EQ(3, matchesOf(console, kAtvStartLine)) << console;
+    EXPECT_EQ(2, matchesOf(console, kAtvUnmuteLine)) << console;
     EXPECT_NE(std::string::npos, console.find("u32Number: 2 IsSignalStable() fail *****\n"));
     EXPECT_NE(std::string::npos, console.find("Total Service number: 3\nIncorrect Service number: 1\n"));
     EXPECT_EQ(0, countOf(console, "HaveSignal() OK"));

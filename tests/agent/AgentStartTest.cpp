@@ -82,6 +82,17 @@ TEST_F(AgentStartTest, StalePipeIsReplacedAndTheBannerComesFirst) {
     EXPECT_NE(std::string::npos, console.find("get command 17 8\n\n"));
 }
 
+// At start the five services are connected once each, in a fixed order.
+TEST_F(AgentStartTest, ServicesAreConnectedOnceEachInOrder) {
+    ASSERT_NO_FATAL_FAILURE(startServing("{}"));
+    const std::vector<std::string> connects = {"trace: ScanManagerImpl connect()", "trace: TvManager connect()",
+                                               "trace: PlayerImpl connect()", "trace: ChannelManager connect()",
+                                               "trace: TimerManager connect()"};
+    expectInOrder(connects);
+    for (const std::string& line : connects) EXPECT_EQ(1, countOf(mTv->output(), line));
+    EXPECT_EQ(0, countOf(mAgent->console(), "Fail to connect"));
+}
+
 // Without its folder the pipe cannot be made, changed or opened: each step
 // says so and the agent ends with status 0.
 TEST_F(AgentStartTest, PipeThatCannotBeMadeEndsTheAgent) {

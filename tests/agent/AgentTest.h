@@ -65,6 +65,19 @@ protected:
         }
     }
 
+    // The trace lines appear in this order in tvsim's output.
+    void expectInOrder(const std::vector<std::string>& lines) {
+        EXPECT_TRUE(mTv->waitForLine(lines.back()));
+        const std::string output = mTv->output();
+        size_t at = 0;
+        for (const std::string& line : lines) {
+            const size_t found = output.find(line, at);
+            EXPECT_NE(std::string::npos, found) << line << " (in order) in\n" << output;
+            if (found == std::string::npos) return;
+            at = found + line.size();
+        }
+    }
+
     std::unique_ptr<BinderWorld> mWorld;
     std::unique_ptr<TvSim> mTv;
     std::unique_ptr<AgentRoot> mRoot;
