@@ -46,7 +46,9 @@ TEST_F(AgentScanTest, DigitalScanOnDvbCSendsTheCableParameters) {
     runSteps({{"17 3 9", Outcome::Pass, "", "###after lock\n"}});
     expectInOrder({"trace: ScanManagerImpl setScanParam(6875, 2, 0, 0, 0, ", "trace: ScanManagerImpl startFullScan()",
                    "trace: ScanManagerImpl stopScan()"});
-    EXPECT_NE(std::string::npos, mTv->stateJson().find(R"("dvbcScanParam":{"constellation":2,)"));
+    EXPECT_NE(std::string::npos,
+              mTv->stateJson().find(R"("dvbcScanParam":{"constellation":2,"endFrequency":0,"networkId":0,)"
+                                    R"("nitFrequency":0,"persistNitCableInfo":false,"symbolRate":6875})"));
     EXPECT_EQ(0, countOf(mTv->output(), "startAutoScan"));
 }
 
