@@ -55,6 +55,27 @@ TEST_F(AgentCommandTest, RoutesCountsAndCommandsWithoutATest) {
     EXPECT_EQ(0, countOf(mTv->output(), "trace: PlayerImpl switchDtvRoute(3)"));
 }
 
+// The TV's per-service request counts, from its state.
+std::string requestCounts(const std::string& state) {
+    const size_t at = state.find("\"requests\":{");
+    return at == std::string::npos ? "" : state.substr(at, state.find('}', at) - at);
+}
+
+// Declared but not served, and numbers nothing declares: false at once, and
+// nothing is asked of the TV.
+TEST_F(AgentCommandTest, CommandsWithoutATestFailAndAskTheTvNothing) {
+    ASSERT_NO_FATAL_FAILURE(startServing("{}"));
+    const std::string before = requestCounts(mTv->stateJson());
+    ASSERT_NE("", before);
+    std::vector<Step> steps;
+    for (int cmd : {5, 6, 7, 9, 10, 13, 20, 21, 22, 23, 24, 25, 26, 27, 30, 31, 32, 33, 90, 91, 93, 94,  // declared
+                    -1, 0, 14, 19, 34, 43, 46, 87, 95, 1000}) {
+        steps.push_back({"17 " + std::to_string(cmd), Outcome::Fail, ""});
+    }
+    runSteps(steps);
+    EXPECT_EQ(before, requestCounts(mTv->stateJson()));
+}
+
 TEST_F(AgentCommandTest, EmptyListsCountZeroAndHaveNoSignalToCheck) {
     ASSERT_NO_FATAL_FAILURE(startServing(R"({"channels": {"atv": [], "dtv": []}})"));
     runSteps({
