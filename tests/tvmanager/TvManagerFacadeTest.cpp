@@ -9,11 +9,9 @@ using namespace koral::test;
 
 namespace {
 
-using TvManagerFacade = TvProcessTest;
+using TvManagerFacade = TvServiceTest;
 
 TEST_F(TvManagerFacade, StaticOperationConnectsOnDemandAndRecordsTheFacade) {
-    startService();
-    startPool();
     EXPECT_EQ(TvManager::getTvManager(), nullptr);
     EXPECT_EQ(TvManager::getCurrentInputSource(), kTestInputSource);
     const sp<TvManager> current = TvManager::getTvManager();
@@ -25,7 +23,7 @@ TEST_F(TvManagerFacade, StaticOperationConnectsOnDemandAndRecordsTheFacade) {
     ASSERT_EQ(control(TV_POST_SIGNAL_LOCK, {1, 2, 3}), NO_ERROR);
     ASSERT_TRUE(listener->waitFor(1));
     EXPECT_EQ(listener->events()[0].slot, 4);
-    EXPECT_EQ(listener->events()[0].args, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(listener->events()[0].args, words({1, 2, 3}));
 
     EXPECT_TRUE(TvManager::setInputSource(5));
     ASSERT_TRUE(out->waitFor("svc: conn 1 end switch 5\n"));  // the latest line: all others came before it
@@ -37,8 +35,6 @@ TEST_F(TvManagerFacade, StaticOperationConnectsOnDemandAndRecordsTheFacade) {
 }
 
 TEST_F(TvManagerFacade, SecondConnectUsesTheCachedEntryAndTheNewestConnectionServes) {
-    startService();
-    startPool();
     const sp<TvManager> first = TvManager::connect();
     ASSERT_NE(first, nullptr);
 
@@ -74,8 +70,6 @@ TEST_F(TvManagerFacade, SecondConnectUsesTheCachedEntryAndTheNewestConnectionSer
 // replaced, leaves the newer one in place; the death of the current one
 // clears it, and the next static operation connects again.
 TEST_F(TvManagerFacade, OnlyTheDeathOfTheCurrentConnectionClearsIt) {
-    startService();
-    startPool();
     const sp<TvManager> first = TvManager::connect();
     ASSERT_NE(first, nullptr);
     const sp<ITvManager> older = TvManager::getITvManager();
@@ -97,8 +91,6 @@ TEST_F(TvManagerFacade, OnlyTheDeathOfTheCurrentConnectionClearsIt) {
 }
 
 TEST_F(TvManagerFacade, InstanceOperationsBeforeAnyConnectSendNothing) {
-    startService();
-    startPool();
     const sp<TvManager> facade = new TvManager();
     EXPECT_FALSE(facade->setOfflineDetEnable(true));
     EXPECT_FALSE(facade->setVideoExMute(true, 1, 2, 3));
@@ -118,8 +110,6 @@ TEST_F(TvManagerFacade, InstanceOperationsBeforeAnyConnectSendNothing) {
 }
 
 TEST_F(TvManagerFacade, DisconnectEndsTheConnectionAndTheNextStaticOperationConnectsAgain) {
-    startService();
-    startPool();
     ASSERT_NE(TvManager::connect(), nullptr);
     TvManager::disconnect();
     EXPECT_TRUE(out->waitFor("svc: conn 1 code 1\n"));
@@ -132,8 +122,6 @@ TEST_F(TvManagerFacade, DisconnectEndsTheConnectionAndTheNextStaticOperationConn
 }
 
 TEST_F(TvManagerFacade, DeathOfTheServiceRaisesSlotEightOnceAndTheNextOperationConnectsAfresh) {
-    const pid_t service = startService();
-    startPool();
     ASSERT_EQ(TvManager::getCurrentInputSource(), kTestInputSource);
     const sp<TvManager> facade = TvManager::getTvManager();
     ASSERT_NE(facade, nullptr);
@@ -147,7 +135,7 @@ TEST_F(TvManagerFacade, DeathOfTheServiceRaisesSlotEightOnceAndTheNextOperationC
     ASSERT_TRUE(listener->waitFor(1));
     ASSERT_TRUE(entryGone->wait());
     EXPECT_EQ(listener->events()[0].slot, 8);
-    EXPECT_EQ(listener->events()[0].args, (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(listener->events()[0].args, words({0, 0, 0}));
     EXPECT_EQ(TvManager::getTvManager(), nullptr);
 
     // The cached entry died with the service: only a fresh lookup finds the new one.
@@ -159,8 +147,6 @@ TEST_F(TvManagerFacade, DeathOfTheServiceRaisesSlotEightOnceAndTheNextOperationC
 }
 
 TEST_F(TvManagerFacade, InputSourceSwitchesOfTwoThreadsRunOneAfterTheOther) {
-    startService();
-    startPool();
     ASSERT_NE(TvManager::connect(), nullptr);
     std::thread first([] { EXPECT_TRUE(TvManager::setInputSource(kHeldSource)); });
     ASSERT_TRUE(out->waitFor("begin switch"));
@@ -184,8 +170,6 @@ TEST_F(TvManagerFacade, InputSourceSwitchesOfTwoThreadsRunOneAfterTheOther) {
 }
 
 TEST_F(TvManagerFacade, EventWithoutListenerIsDropped) {
-    startService();
-    startPool();
     const sp<TvManager> facade = TvManager::connect();
     ASSERT_NE(facade, nullptr);
     ASSERT_EQ(control(TV_POST_SIGNAL_LOCK, {1, 1, 1}), NO_ERROR);
@@ -194,7 +178,7 @@ TEST_F(TvManagerFacade, EventWithoutListenerIsDropped) {
     ASSERT_EQ(control(TV_POST_SIGNAL_LOCK, {2, 2, 2}), NO_ERROR);
     ASSERT_TRUE(listener->waitFor(1));
     ASSERT_EQ(listener->events().size(), 1u);
-    EXPECT_EQ(listener->events()[0].args, (std::vector<int32_t>{2, 2, 2}));
+    EXPECT_EQ(listener->events()[0].args, words({2, 2, 2}));
 }
 
 // Counts events over every listener ever set, and catches a released one.
@@ -216,8 +200,6 @@ private:
 std::atomic<bool> CountingListener::released{false};
 
 TEST_F(TvManagerFacade, EventsRacingWithSetListenerReachTheOldOrTheNewListener) {
-    startService();
-    startPool();
     const sp<TvManager> facade = TvManager::connect();
     ASSERT_NE(facade, nullptr);
     constexpr int kEvents = 2000;

@@ -140,11 +140,9 @@ std::string expectedRequest(const Forwarding& f) {
     return "svc: conn 1 request " + std::to_string(recorder->lastCode) + " " + requestText(request) + "\n";
 }
 
-using TvManagerForwarding = TvProcessTest;
+using TvManagerForwarding = TvServiceTest;
 
 TEST_F(TvManagerForwarding, EveryOperationSendsTheRequestOfItsOwnName) {
-    startService();
-    startPool();
     ASSERT_EQ(TvManager::getCurrentInputSource(), kTestInputSource);  // connects; instance calls need the facade
     ASSERT_NE(TvManager::getTvManager(), nullptr);
     for (const Forwarding& f : forwardings()) {

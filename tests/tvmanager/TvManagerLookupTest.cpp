@@ -12,16 +12,27 @@ namespace {
 
 using TvManagerLookup = TvProcessTest;
 
+const char kTag[] = "TvManager";
 const char kWaiting[] = "TvManagerService not published, waiting...";
 const char kFailure[] = "Can't get koral.TvManager service!";
 
-TEST_F(TvManagerLookup, ServiceRegisteredAtTheThirdAttemptIsFoundAfterTwoWaitingLines) {
+// The test service forked at once, registering only once `go` is
+// signalled; killed at the end of the test.
+struct LateService {
     ProcessLatch go, ready;
-    children.push_back(forkChild([&] { return serveTvManager(&go, &ready); }));
+    const pid_t pid = forkChild([this] { return serveTvManagerAfter(&go, &ready); });
+    ~LateService() {
+        kill(pid, SIGKILL);
+        waitChild(pid);
+    }
+};
+
+TEST_F(TvManagerLookup, ServiceRegisteredAtTheThirdAttemptIsFoundAfterTwoWaitingLines) {
+    LateService service;
     startPool();
     std::thread registrar([&] {
         out->waitFor(kWaiting, 2);
-        go.signal();
+        service.go.signal();
     });
     const sp<TvManager> facade = TvManager::connect();
     registrar.join();
@@ -29,7 +40,7 @@ TEST_F(TvManagerLookup, ServiceRegisteredAtTheThirdAttemptIsFoundAfterTwoWaiting
 
     ASSERT_TRUE(out->waitFor("svc: connect 1\n"));
     const std::string text = out->text();
-    EXPECT_EQ(occurrences(text, logLine('W', "TvManager", kWaiting)), 2) << text;
+    EXPECT_EQ(occurrences(text, logLine('W', kTag, kWaiting)), 2) << text;
     EXPECT_EQ(occurrences(text, kFailure), 0) << text;
     EXPECT_EQ(occurrences(text, "svc: connect 1\n"), 1) << text;
 }
@@ -37,10 +48,7 @@ TEST_F(TvManagerLookup, ServiceRegisteredAtTheThirdAttemptIsFoundAfterTwoWaiting
 TEST_F(TvManagerLookup, ServiceNeverRegisteredGivesTwoWaitingLinesAndOneFailureLine) {
     startPool();
     EXPECT_EQ(TvManager::connect(), nullptr);
-    ASSERT_TRUE(out->waitFor(logLine('E', "TvManager", kFailure)));
-    const std::string text = out->text();
-    EXPECT_EQ(occurrences(text, logLine('W', "TvManager", kWaiting)), 2) << text;
-    EXPECT_EQ(occurrences(text, logLine('E', "TvManager", kFailure)), 1) << text;
+    const std::string text = lookupGaveUp(kTag, kWaiting, kFailure);
     EXPECT_EQ(occurrences(text, "TvManager("), 3) << "no other line of the facade: " << text;
 
     // A failed lookup is not cached: the next operation looks again.

@@ -13,24 +13,7 @@ using namespace koral::test;
 
 namespace {
 
-// No output capture here: the service is forked while this process has no
-// other thread yet, which a sanitized build needs.
-class TvManagerStatics : public testing::Test {
-protected:
-    void SetUp() override {
-        ProcessLatch ready;
-        service = forkChild([&] { return serveTvManager(nullptr, &ready); });
-        ASSERT_EQ('r', ready.wait());
-        ProcessState::self()->startThreadPool();
-    }
-    void TearDown() override {
-        kill(service, SIGKILL);
-        waitChild(service);
-    }
-
-    BinderWorld world;
-    pid_t service = -1;
-};
+using TvManagerStatics = wire::ServiceRaceTest<serveTvManager>;
 
 TEST_F(TvManagerStatics, ReplacingTheConnectionWhileOtherThreadsUseItIsSafe) {
     constexpr int kRounds = 150;

@@ -1,39 +1,24 @@
-// What the facade's process tests share: a private binder world, the
-// captured output, the test service in a child process, and a listener
-// that a test can wait on.
+// What the TV manager facade's process tests add to the shared fixture: the
+// test service, a listener that a test can wait on, and the control codes
+// sent on the class-wide connection.
 #ifndef TESTS_TVMANAGER_TVPROCESSFIXTURE_H
 #define TESTS_TVMANAGER_TVPROCESSFIXTURE_H
 
-#include <signal.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <initializer_list>
 
-#include <chrono>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
-#include <binder/IPCThreadState.h>
-#include <binder/IServiceManager.h>
-#include <binder/ProcessState.h>
 #include <tvmanager/TvManager.h>
+#include <wire/ServiceProcessTest.h>
 
-#include "BinderWorld.h"
 #include "TvTestService.h"
 
 namespace koral::test {
 
-struct Event {
-    int slot;
-    std::vector<int32_t> args;
-};
+using wire::DeathWatch;
+using wire::logLine;
+using wire::occurrences;
 
 // Records every event with its slot; a test waits for a number of them.
-class TestListener : public android::TvManagerListener {
+class TestListener : public android::TvManagerListener, public wire::EventLog {
 public:
     void notify(int32_t a, int32_t b, int32_t c) override { record(0, {a, b, c}); }
     void PostEvent_DtvReadyPopupDialog(int32_t a, int32_t b, int32_t c) override { record(1, {a, b, c}); }
@@ -59,102 +44,31 @@ public:
     void PostEvent_SigalChangeUnlock(uint8_t w, uint8_t s, int16_t x, int16_t y, int16_t f, bool i) override {
         record(15, {w, s, x, y, f, i});
     }
-
-    bool waitFor(size_t count, int timeoutMs = 20000) {
-        std::unique_lock<std::mutex> lock(mLock);
-        return mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return mEvents.size() >= count; });
-    }
-    std::vector<Event> events() {
-        std::lock_guard<std::mutex> lock(mLock);
-        return mEvents;
-    }
-
-private:
-    void record(int slot, std::vector<int32_t> args) {
-        std::lock_guard<std::mutex> lock(mLock);
-        mEvents.push_back({slot, std::move(args)});
-        mChanged.notify_all();
-    }
-
-    std::mutex mLock;
-    std::condition_variable mChanged;
-    std::vector<Event> mEvents;
 };
 
-// Waits for one death notice.
-class DeathWatch : public android::IBinder::DeathRecipient {
-public:
-    void binderDied(const android::wp<android::IBinder>&) override {
-        std::lock_guard<std::mutex> lock(mLock);
-        mDied = true;
-        mChanged.notify_all();
-    }
-    bool wait(int timeoutMs = 20000) {
-        std::unique_lock<std::mutex> lock(mLock);
-        return mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return mDied; });
-    }
+// An event's words as the listener records them.
+inline wire::Items words(std::initializer_list<int32_t> values) {
+    return wire::Items(values.begin(), values.end());
+}
 
-private:
-    std::mutex mLock;
-    std::condition_variable mChanged;
-    bool mDied = false;
+class TvProcessTest : public wire::ServiceProcessTest<serveTvManager> {
+protected:
+    // Sends a control code to the service on the class-wide connection.
+    static android::status_t control(uint32_t code, std::initializer_list<int32_t> args = {}) {
+        return wire::control(android::TvManager::getITvManager(), code, args);
+    }
 };
 
-// A log line as this thread of this process prints it.
-inline std::string logLine(char priority, const char* tag, const char* text) {
-    char line[256];
-    snprintf(line, sizeof line, "%c/%8s( %d %d): %s\n", priority, tag, getpid(), int(syscall(SYS_gettid)), text);
-    return line;
-}
-
-inline int occurrences(const std::string& text, const std::string& needle) {
-    int n = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) n++;
-    return n;
-}
-
-class TvProcessTest : public testing::Test {
+// A test with the service from the start, and the pool started after it.
+class TvServiceTest : public TvProcessTest {
 protected:
     void SetUp() override {
-        world = std::make_unique<BinderWorld>();
-        out = std::make_unique<OutputCapture>();
+        TvProcessTest::SetUp();
+        service = startService();
+        startPool();
     }
 
-    void TearDown() override {
-        // Failure messages went to the captured output too.
-        if (HasFailure()) fprintf(stderr, "%s", out->text().c_str());
-        for (const pid_t pid : children) {
-            kill(pid, SIGKILL);
-            waitChild(pid);
-        }
-        out.reset();
-        world.reset();
-    }
-
-    // Starts the test service and waits until it is registered.
-    pid_t startService() {
-        ProcessLatch ready;
-        const pid_t pid = forkChild([&] { return serveTvManager(nullptr, &ready); });
-        children.push_back(pid);
-        EXPECT_EQ('r', ready.wait());
-        return pid;
-    }
-
-    // Events and deaths arrive on the pool's threads.
-    static void startPool() { android::ProcessState::self()->startThreadPool(); }
-
-    // Sends a control code to the service on the class-wide connection.
-    static android::status_t control(uint32_t code, std::vector<int32_t> args = {}) {
-        const android::sp<android::ITvManager> connection = android::TvManager::getITvManager();
-        if (connection == nullptr) return android::DEAD_OBJECT;
-        android::Parcel data, reply;
-        for (const int32_t arg : args) data.writeInt32(arg);
-        return android::IInterface::asBinder(connection)->transact(code, data, &reply);
-    }
-
-    std::unique_ptr<BinderWorld> world;
-    std::unique_ptr<OutputCapture> out;
-    std::vector<pid_t> children;
+    pid_t service = -1;
 };
 
 }  // namespace koral::test

@@ -1,37 +1,19 @@
 #include "TvTestService.h"
 
-#include <stdarg.h>
 #include <stdio.h>
 
-#include <atomic>
-#include <string>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
-#include <binder/IPCThreadState.h>
-#include <binder/IServiceManager.h>
-#include <binder/ProcessState.h>
 #include <tvmanager/ITvManagerService.h>
+#include <wire/ServiceProcessTest.h>
 
 using namespace android;
+using wire::say;
 
 namespace koral::test {
-namespace {
-
-void say(const char* fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    flockfile(stdout);
-    fputs("svc: ", stdout);
-    vfprintf(stdout, fmt, ap);
-    fputc('\n', stdout);
-    fflush(stdout);
-    funlockfile(stdout);
-    va_end(ap);
-}
-
-}  // namespace
 
 std::string requestText(const Parcel& data) {
     std::string text;
@@ -117,26 +99,22 @@ private:
 class Entry : public BnTvManagerService {
 public:
     sp<ITvManager> connect(const sp<ITvManagerClient>& client) override {
-        const int number = ++mConnections;
-        say("connect %d", number);
-        return ITvManager::asInterface(new Connection(number, client));
+        return ITvManager::asInterface(new Connection(mClients.connected(client), client));
     }
 
 private:
-    std::atomic<int> mConnections{0};
+    wire::ClientList<ITvManagerClient> mClients;
 };
 
 }  // namespace
 
-int serveTvManager(ProcessLatch* go, ProcessLatch* ready) {
-    if (go != nullptr) go->wait();
-    const sp<ProcessState> proc = ProcessState::self();
-    const status_t err = defaultServiceManager()->addService(String16("koral.TvManager"), new Entry());
-    if (ready != nullptr) ready->signal(err == NO_ERROR ? 'r' : 'x');
-    if (err != NO_ERROR) return 1;
-    proc->startThreadPool();
-    IPCThreadState::self()->joinThreadPool();
-    return 0;
+int serveTvManager(ProcessLatch* ready) {
+    return wire::serveForever("koral.TvManager", new Entry(), ready);
+}
+
+int serveTvManagerAfter(ProcessLatch* go, ProcessLatch* ready) {
+    go->wait();
+    return serveTvManager(ready);
 }
 
 }  // namespace koral::test

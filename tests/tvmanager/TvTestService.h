@@ -34,9 +34,12 @@ constexpr int32_t kTestInputSource = 28;
 // printed as "svc: conn N request CODE HEX" after its "svc: conn N code CODE".
 std::string requestText(const android::Parcel& data);
 
-// Waits for `go` (if given), registers "koral.TvManager", signals `ready`
-// (if given) and serves until the process is killed.
-int serveTvManager(ProcessLatch* go, ProcessLatch* ready);
+// Registers "koral.TvManager", signals `ready` ('r', or 'x' when the
+// registry refused) and serves until the process is killed.
+int serveTvManager(ProcessLatch* ready);
+
+// The same, once `go` is signalled.
+int serveTvManagerAfter(ProcessLatch* go, ProcessLatch* ready);
 
 }  // namespace koral::test
 

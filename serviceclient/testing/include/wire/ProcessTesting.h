@@ -43,8 +43,13 @@ class EventLog {
 public:
     template <typename... T>
     void record(int slot, const T&... args) {
+        record(slot, Items{itemOf(args)...});
+    }
+
+    // An event whose words are already made.
+    void record(int slot, Items args) {
         std::lock_guard<std::mutex> guard(mLock);
-        mEvents.push_back({slot, Items{itemOf(args)...}});
+        mEvents.push_back({slot, std::move(args)});
         mChanged.notify_all();
     }
 

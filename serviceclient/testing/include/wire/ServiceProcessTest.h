@@ -62,6 +62,22 @@ private:
     pid_t mPid = -1;
 };
 
+// For a test run under the thread sanitizer: the world and the service,
+// forked while this process has no other thread yet (so no output capture),
+// then the binder pool.
+template <ServeFunction serve>
+class ServiceRaceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(service.registered);
+        android::ProcessState::self()->startThreadPool();
+    }
+
+    // Destroyed in reverse: the service before the world.
+    koral::test::BinderWorld world;
+    const ServiceChild service{serve};
+};
+
 template <ServeFunction serve>
 class ServiceProcessTest : public testing::Test {
 protected:
