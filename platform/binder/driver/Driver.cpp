@@ -66,11 +66,6 @@ void Driver::onMessage(int conn, const uint8_t* buf, size_t len, bool truncated)
     onHello(conn, c, m);
 }
 
-pid_t Driver::pidOf(int conn) const {
-    auto it = mConns.find(conn);
-    return it == mConns.end() ? 0 : it->second.pid;
-}
-
 void Driver::onHello(int conn, Conn& c, const Message& m) {
     if (m.hdr.target != kProtocolVersion) return protocolError(conn, "unknown protocol version");
     if (m.hdr.type == HELLO_PROCESS) {

@@ -129,9 +129,6 @@ public:
     // Until the first call anyone may.
     void allowContextManager(pid_t pid, int firstConn);
 
-    // The pid of a connection's peer, as its credentials gave it.
-    pid_t pidOf(int conn) const;
-
     size_t processCount() const { return mProcesses.size(); }
     size_t nodeCount() const { return mNodes.size(); }
     size_t transactionCount() const { return mTxns.size(); }

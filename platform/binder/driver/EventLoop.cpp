@@ -113,6 +113,7 @@ bool EventLoop::accept() {
     }
     const int conn = mNextConn++;
     mConns[conn].fd = fd;
+    mConns[conn].owner = cred.pid;
     epoll_event ev{};
     ev.events = EPOLLIN | EPOLLRDHUP;
     ev.data.u64 = static_cast<uint64_t>(conn);
@@ -165,7 +166,7 @@ void EventLoop::send(int conn, const MsgHeader& hdr, const void* data, const uin
         memcpy(msg.data() + sizeof hdr + pad4(hdr.dataSize), offsets, hdr.objectCount * sizeof(uint32_t));
     }
     // Counted by the peer's pid: however many processes it greets as, one process has one budget.
-    account(c, c.out.empty() ? mDriver.pidOf(conn) : c.owner, ssize_t(msg.size()));
+    account(c, ssize_t(msg.size()));
     c.out.push_back(std::move(msg));
     if (mQueuedByOwner[c.owner] > kMaxQueuedBytes) {
         fprintf(stderr, "binderd: dropping a connection of pid %d: its process does not read\n", c.owner);
@@ -175,12 +176,11 @@ void EventLoop::send(int conn, const MsgHeader& hdr, const void* data, const uin
     watch(conn, true);
 }
 
-void EventLoop::account(Connection& c, pid_t owner, ssize_t bytes) {
-    c.owner = owner;
+void EventLoop::account(Connection& c, ssize_t bytes) {
     c.queued += bytes;
-    size_t& total = mQueuedByOwner[owner];
+    size_t& total = mQueuedByOwner[c.owner];
     total += bytes;
-    if (total == 0) mQueuedByOwner.erase(owner);
+    if (total == 0) mQueuedByOwner.erase(c.owner);
 }
 
 void EventLoop::flush(int conn) {
@@ -194,7 +194,7 @@ void EventLoop::flush(int conn) {
             close(conn);
             return;
         }
-        account(c, c.owner, -ssize_t(msg.size()));
+        account(c, -ssize_t(msg.size()));
         c.out.pop_front();
     }
     watch(conn, false);
@@ -210,7 +210,7 @@ void EventLoop::closePending() {
         const int conn = *mToClose.begin();
         auto it = mConns.find(conn);
         if (it != mConns.end()) {
-            if (it->second.queued > 0) account(it->second, it->second.owner, -ssize_t(it->second.queued));
+            if (it->second.queued > 0) account(it->second, -ssize_t(it->second.queued));
             mDriver.onDisconnect(conn);
             epoll_ctl(mEpoll, EPOLL_CTL_DEL, it->second.fd, nullptr);
             ::close(it->second.fd);

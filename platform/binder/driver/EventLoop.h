@@ -44,7 +44,7 @@ private:
         int fd;
         std::deque<std::vector<uint8_t>> out;
         size_t queued = 0;
-        pid_t owner = 0;  // whose budget `queued` counts against
+        pid_t owner = 0;  // the peer's pid: whose budget `queued` counts against
     };
 
     int waitForEvents(epoll_event* events, int max);
@@ -55,7 +55,7 @@ private:
     void flush(int conn);
     void closePending();
     void watch(int conn, bool wantWrite);
-    void account(Connection& c, pid_t owner, ssize_t bytes);
+    void account(Connection& c, ssize_t bytes);
 
     const int mListenFd;
     const std::set<uid_t> mAllowedUids;
