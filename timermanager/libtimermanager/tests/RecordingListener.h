@@ -5,24 +5,15 @@
 // PostEvent_QvServiceDeadth); events arrive on binder threads, so a test
 // waits for a number of them.
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <utility>
-#include <vector>
-
 #include <timermanager/TimerManagerListener.h>
 
-#include <wire/Wire.h>
+#include <wire/ProcessTesting.h>
 
 namespace timercases {
 
-struct Event {
-    int slot;
-    wire::Items args;
-};
+using wire::Event;
 
-class RecordingListener : public android::TimerManagerListener {
+class RecordingListener : public android::TimerManagerListener, public wire::EventLog {
 public:
     void notify(int32_t a, int32_t b, int32_t c) override { record(0, a, b, c); }
     void PostEvent_Template(int32_t a, int32_t b, int32_t c) override { record(1, a, b, c); }
@@ -39,30 +30,6 @@ public:
     void PostEvent_Power(int32_t a, int32_t b, int32_t c) override { record(12, a, b, c); }
     void PostEvent_SystemClkChg(int32_t a, int32_t b, int32_t c) override { record(13, a, b, c); }
     void PostEvent_QvServiceDeadth(int32_t a, int32_t b, int32_t c) override { record(14, a, b, c); }
-
-    bool waitFor(size_t count, int timeoutMs = 20000) {
-        std::unique_lock<std::mutex> lock(mLock);
-        return mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return mEvents.size() >= count; });
-    }
-    std::vector<Event> events() {
-        std::lock_guard<std::mutex> lock(mLock);
-        return mEvents;
-    }
-    void clear() {
-        std::lock_guard<std::mutex> lock(mLock);
-        mEvents.clear();
-    }
-
-private:
-    void record(int slot, int32_t a, int32_t b, int32_t c) {
-        std::lock_guard<std::mutex> lock(mLock);
-        mEvents.push_back({slot, {wire::W(a), wire::W(b), wire::W(c)}});
-        mChanged.notify_all();
-    }
-
-    std::mutex mLock;
-    std::condition_variable mChanged;
-    std::vector<Event> mEvents;
 };
 
 }  // namespace timercases
