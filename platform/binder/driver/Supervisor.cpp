@@ -53,11 +53,7 @@ bool Supervisor::start() {
 // connection accepted after the fork: one that a process with a reused pid
 // left behind was accepted before it.
 void Supervisor::spawn() {
-    if (mChildReady >= 0) {
-        mLoop.unwatchFd(mChildReady);
-        ::close(mChildReady);
-        mChildReady = -1;
-    }
+    if (mChildReady >= 0) closeChildReady();
     mLoop.acceptPending();
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0) {
@@ -97,9 +93,7 @@ void Supervisor::onReady() {
     char buf[16];
     const ssize_t n = read(mChildReady, buf, sizeof buf);
     if (n < 0 && errno == EAGAIN) return;
-    mLoop.unwatchFd(mChildReady);
-    ::close(mChildReady);
-    mChildReady = -1;
+    closeChildReady();
     if (n <= 0 || mEverReady) return;
     mEverReady = true;
     if (mReadyFd >= 0) {
@@ -107,6 +101,12 @@ void Supervisor::onReady() {
         ::close(mReadyFd);
         mReadyFd = -1;
     }
+}
+
+void Supervisor::closeChildReady() {
+    mLoop.unwatchFd(mChildReady);
+    ::close(mChildReady);
+    mChildReady = -1;
 }
 
 void Supervisor::onChildEvent() {

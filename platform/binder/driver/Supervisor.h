@@ -25,6 +25,7 @@ private:
     void spawn();
     void onChildEvent();
     void onReady();
+    void closeChildReady();
     void onRestartDue();
     void stopChild();
 
