@@ -113,17 +113,25 @@ ProgramView ChannelLists::byIndex(int32_t index) {
     return viewLocked(ListId(mState.currentList), index);
 }
 
-ProgramView ChannelLists::byNumber(int32_t number, int16_t serviceType) {
-    StateLock lock(mState);
-    for (int id = 0; id < kListCount; ++id) {
-        const ChannelList& list = mState.lists[id];
+bool ChannelLists::findLocked(int32_t number, int16_t serviceType, ListId& id, int32_t& index) {
+    for (int l = 0; l < kListCount; ++l) {
+        const ChannelList& list = mState.lists[l];
         for (int32_t i = 0; i < list.count; ++i) {
             if (list.items[i].number == number && list.items[i].serviceType == serviceType) {
-                return viewLocked(ListId(id), i);
+                id = ListId(l);
+                index = i;
+                return true;
             }
         }
     }
-    return ProgramView();
+    return false;
+}
+
+ProgramView ChannelLists::byNumber(int32_t number, int16_t serviceType) {
+    StateLock lock(mState);
+    ListId id = kAtvList;
+    int32_t index = 0;
+    return findLocked(number, serviceType, id, index) ? viewLocked(id, index) : ProgramView();
 }
 
 bool ChannelLists::firstService(int32_t inputType) {
@@ -140,17 +148,12 @@ bool ChannelLists::firstService(int32_t inputType) {
 
 bool ChannelLists::select(int32_t number, int16_t serviceType) {
     StateLock lock(mState);
-    for (int id = 0; id < kListCount; ++id) {
-        ChannelList& list = mState.lists[id];
-        for (int32_t i = 0; i < list.count; ++i) {
-            if (list.items[i].number == number && list.items[i].serviceType == serviceType) {
-                mState.currentList = id;
-                list.tuned = list.shown = i;
-                return true;
-            }
-        }
-    }
-    return false;
+    ListId id = kAtvList;
+    int32_t index = 0;
+    if (!findLocked(number, serviceType, id, index)) return false;
+    mState.currentList = id;
+    mState.lists[id].tuned = mState.lists[id].shown = index;
+    return true;
 }
 
 bool ChannelLists::rename(int32_t number, int16_t serviceType, const char* name) {

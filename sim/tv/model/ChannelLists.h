@@ -39,6 +39,8 @@ public:
 
 private:
     ProgramView viewLocked(ListId list, int32_t index);
+    // The first program of that number and type in either list; false when there is none.
+    bool findLocked(int32_t number, int16_t serviceType, ListId& list, int32_t& index);
     void tuneLocked(ListId list, int32_t index);
 
     TvState& mState;
