@@ -35,10 +35,9 @@ IPCThreadState* IPCThreadState::selfOrNull() {
 }
 
 IPCThreadState* IPCThreadState::self() {
-    pthread_once(&gTLSOnce, [] { pthread_key_create(&gTLS, threadDestructor); });
-    auto* st = static_cast<IPCThreadState*>(pthread_getspecific(gTLS));
+    IPCThreadState* st = selfOrNull();
     // In a forked child the inherited state belongs to the parent: leave it be.
-    if (st == nullptr || st->mMyPid != currentPid()) {
+    if (st == nullptr) {
         st = new IPCThreadState();
         pthread_setspecific(gTLS, st);
     }
