@@ -135,7 +135,7 @@ void TvSim::start(BinderWorld& world) {
     for (const std::string& name : servicesRegisteredAtStart(readFile(mScenario))) {
         if (mStarted && !waitRegistered(name, 1, mOptions.readyTimeoutMs)) mStarted = false;
     }
-    if (!mStarted) ADD_FAILURE() << "tvsim did not start with " << mScenario << ":\n" << output->text;
+    if (!mStarted) ADD_FAILURE() << "tvsim did not start with " << mScenario << ":\n" << this->output();
 }
 
 TvSim::~TvSim() {
