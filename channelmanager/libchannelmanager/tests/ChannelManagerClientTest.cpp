@@ -1,9 +1,6 @@
 // The callback and service entry interfaces on the wire, and the facade in
 // one process: events reaching the listener, and every request's default
 // and printed line when the facade has no connection.
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +10,7 @@
 #include <channelmanager/ChannelManager.h>
 
 #include "FakeChannelManager.h"
+#include <wire/ProcessTesting.h>
 #include <wire/Wire.h>
 
 namespace {
@@ -20,6 +18,7 @@ namespace {
 using namespace android;
 using wire::Items;
 using wire::W;
+using wire::logLine;
 
 const String16 kClientToken("koral.IChannelManagerClient");
 const String16 kServiceToken("koral.IChannelManagerService");
@@ -30,12 +29,6 @@ public:
     void PostEvent_QvServiceDeadth(int32_t a, int32_t b, int32_t c) override { events.push_back({0, {W(a), W(b), W(c)}}); }
     void PostEvent_Template(int32_t a, int32_t b, int32_t c) override { events.push_back({1, {W(a), W(b), W(c)}}); }
 };
-
-std::string logLine(char priority, const char* tag, const char* text) {
-    char line[256];
-    snprintf(line, sizeof line, "%c/%8s( %d %d): %s\n", priority, tag, getpid(), int(syscall(SYS_gettid)), text);
-    return line;
-}
 
 status_t deliver(const sp<IBinder>& client, uint32_t code, const String16& token, const Items& payload,
                  std::string* printed) {

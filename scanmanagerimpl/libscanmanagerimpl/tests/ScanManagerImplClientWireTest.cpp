@@ -1,13 +1,11 @@
 // The wire format of IScanManagerImplClient: one event, code 1, three
 // Int32s, an empty reply and no trace line; any other code is logged with
 // the code as eight hexadecimal digits and handed to the base binder.
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <scanmanagerimpl/IScanManagerImplClient.h>
 
+#include <wire/ProcessTesting.h>
 #include <wire/Wire.h>
 
 namespace {
@@ -71,10 +69,8 @@ TEST(ScanManagerImplClientWire, UnhandledCodesAreLoggedAndUnknown) {
         wire::append(data, kPayload);
         testing::internal::CaptureStdout();
         EXPECT_EQ(IInterface::asBinder(client)->transact(c.code, data, &reply), UNKNOWN_TRANSACTION);
-        char line[128];
-        snprintf(line, sizeof line, "W/IScanManagerImplClient( %d %d): Receive unknown code(%s)\n", getpid(),
-                 static_cast<int>(syscall(SYS_gettid)), c.hex);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), line);
+        const std::string text = std::string("Receive unknown code(") + c.hex + ")";
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), wire::logLine('W', "IScanManagerImplClient", text.c_str()));
     }
     EXPECT_EQ(client->script.calls(), 0);
 }

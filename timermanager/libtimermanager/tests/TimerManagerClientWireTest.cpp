@@ -2,9 +2,6 @@
 // callback proxy sends for each event of the table, and that the facade as
 // callback stub hands each event to the listener slot of the same name;
 // unknown codes; the service entry's connect.
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <string>
 
 #include <gtest/gtest.h>
@@ -71,12 +68,6 @@ INSTANTIATE_TEST_SUITE_P(Table, TimerManagerClientWire, testing::Range(size_t(0)
                              return "code" + std::to_string(clientCases()[info.param].code);
                          });
 
-std::string warning(const char* tag, const std::string& text) {
-    char line[256];
-    snprintf(line, sizeof line, "W/%8s( %d %d): %s\n", tag, getpid(), int(syscall(SYS_gettid)), text.c_str());
-    return line;
-}
-
 TEST(TimerManagerClientUnknown, UnknownCodesAreLoggedInEightHexDigitsAndReachNoListener) {
     const struct {
         uint32_t code;
@@ -92,7 +83,7 @@ TEST(TimerManagerClientUnknown, UnknownCodesAreLoggedInEightHexDigitsAndReachNoL
         testing::internal::CaptureStdout();
         EXPECT_EQ(IInterface::asBinder(facade)->transact(u.code, data, &reply), UNKNOWN_TRANSACTION);
         EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  warning("ITimerManagerClient", std::string("Receive unknown code(") + u.digits + ")"));
+                  wire::logLine('W', "ITimerManagerClient", (std::string("Receive unknown code(") + u.digits + ")").c_str()));
     }
     EXPECT_TRUE(listener->events().empty());
 }
