@@ -37,18 +37,13 @@ ControlServer::~ControlServer() {
 }
 
 bool ControlServer::listenAt(const std::string& path, std::string& error) {
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) {
-        error = "control socket path too long: " + path;
-        return false;
-    }
+    sockaddr_un address;
+    if (!controlAddress(path, address, error)) return false;
     if (someoneListens(path)) {
         error = "another tvsim listens at " + path;
         return false;
     }
     unlink(path.c_str());
-    memcpy(address.sun_path, path.c_str(), path.size() + 1);
     mFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (mFd < 0 || bind(mFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(mFd, 8) != 0) {
         error = path + ": " + strerror(errno);

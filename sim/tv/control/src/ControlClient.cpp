@@ -56,14 +56,20 @@ std::string defaultControlPath() {
     return "/tmp/tvsim-" + std::to_string(getuid()) + ".ctl";
 }
 
-bool sendControl(const std::string& path, const std::string& line, std::string& answer, std::string& error) {
-    sockaddr_un address = {};
+bool controlAddress(const std::string& path, sockaddr_un& address, std::string& error) {
+    address = {};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path) {
         error = "control socket path too long: " + path;
         return false;
     }
     memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+bool sendControl(const std::string& path, const std::string& line, std::string& answer, std::string& error) {
+    sockaddr_un address;
+    if (!controlAddress(path, address, error)) return false;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         error = strerror(errno);

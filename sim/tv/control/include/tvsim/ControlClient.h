@@ -3,9 +3,14 @@
 #ifndef TVSIM_CONTROLCLIENT_H
 #define TVSIM_CONTROLCLIENT_H
 
+#include <sys/un.h>
+
 #include <string>
 
 namespace tvsim {
+
+// The socket address of `path`; false, with `error` set, when the path does not fit.
+bool controlAddress(const std::string& path, sockaddr_un& address, std::string& error);
 
 // $TVSIM_CONTROL, else tvsim.ctl beside $BINDER_SOCKET, else in
 // $XDG_RUNTIME_DIR, else /tmp/tvsim-<uid>.ctl.
