@@ -39,12 +39,7 @@ void Driver::protocolError(int conn, const char* why) {
 }
 
 void Driver::sendHeader(int conn, uint32_t type, int32_t status, uint64_t target, uint64_t id) {
-    MsgHeader h{};
-    h.type = type;
-    h.status = status;
-    h.target = target;
-    h.id = id;
-    mTransport.send(conn, h, nullptr, nullptr);
+    mTransport.send(conn, makeHeader(type, target, 0, 0, id, status), nullptr, nullptr);
 }
 
 void Driver::onConnect(int conn, pid_t pid, uid_t uid) { mConns[conn] = Conn{pid, uid}; }

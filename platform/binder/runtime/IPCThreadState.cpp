@@ -77,10 +77,7 @@ bool IPCThreadState::connect() {
     if (mFd < 0) return false;
     trackDriverFd(mFd);
     mIn.resize(ipc::kMaxMessage);
-    ipc::MsgHeader hello{};
-    hello.type = ipc::HELLO_THREAD;
-    hello.target = ipc::kProtocolVersion;
-    hello.id = token;
+    const ipc::MsgHeader hello = ipc::makeHeader(ipc::HELLO_THREAD, ipc::kProtocolVersion, 0, 0, token);
     ipc::MsgHeader ack{};
     if (const int err = ipc::greet(mFd, hello, &ack); err != 0) {
         __android_log_print(ANDROID_LOG_ERROR, kTag, "binder driver did not take a thread: %s", strerror(err));

@@ -60,9 +60,7 @@ bool ProcessState::connectControlLocked() {
     mControlFd = ipc::connectToDriver(mSocketPath);
     if (mControlFd < 0) return false;
     trackDriverFd(mControlFd);
-    ipc::MsgHeader hello{};
-    hello.type = ipc::HELLO_PROCESS;
-    hello.target = ipc::kProtocolVersion;
+    const ipc::MsgHeader hello = ipc::makeHeader(ipc::HELLO_PROCESS, ipc::kProtocolVersion);
     ipc::MsgHeader ack{};
     const int err = ipc::greet(mControlFd, hello, &ack);
     if (err != 0) {
@@ -77,9 +75,7 @@ bool ProcessState::connectControlLocked() {
 
 // Sends a control message and waits for the driver's answer.
 status_t ProcessState::controlCallLocked(uint32_t type, uint64_t arg) {
-    ipc::MsgHeader hdr{};
-    hdr.type = type;
-    hdr.target = arg;
+    const ipc::MsgHeader hdr = ipc::makeHeader(type, arg);
     if (ipc::sendMessage(mControlFd, hdr, nullptr, nullptr) != 0) return DEAD_OBJECT;
     uint8_t buf[sizeof(ipc::MsgHeader)];
     const ssize_t n = ipc::receiveMessage(mControlFd, buf, sizeof buf);
@@ -91,9 +87,7 @@ status_t ProcessState::controlCallLocked(uint32_t type, uint64_t arg) {
 status_t ProcessState::sendControl(uint32_t type, uint64_t arg) {
     std::lock_guard<std::mutex> lock(mControlLock);
     if (!connectControlLocked()) return DEAD_OBJECT;
-    ipc::MsgHeader hdr{};
-    hdr.type = type;
-    hdr.target = arg;
+    const ipc::MsgHeader hdr = ipc::makeHeader(type, arg);
     return ipc::sendMessage(mControlFd, hdr, nullptr, nullptr) == 0 ? NO_ERROR : DEAD_OBJECT;
 }
 
