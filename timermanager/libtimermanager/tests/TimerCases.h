@@ -45,7 +45,7 @@ inline const std::vector<WireCase>& cases() {
         {1, {}, {}, [](auto& t) { t.disconnect(); }},
         {2, kEventFull, ws({-2}), [](auto& t) { EXPECT_EQ(t.addEpgEvent(kEvent), -2); }},
         {3, ws({-1, 1}), {}, [](auto& t) { t.cancelEpgTimerEvent(-1, true); }},
-        {4, cat(ws({-1}), kTimeWords), ws({2030, 1, 2, 3, 4, 5}),
+        {4, join({ws({-1}), kTimeWords}), ws({2030, 1, 2, 3, 4, 5}),
          [](auto& t) {
              ST_TIME time = kTime;
              t.convertSeconds2StTime(0xFFFFFFFF, &time);
@@ -63,14 +63,14 @@ inline const std::vector<WireCase>& cases() {
              t.getClkTime(time);
              EXPECT_EQ(fieldsOf(time), ws({59, 30, 12, 31, 11, 124, 2, 200, 1, -3600}));
          }},
-        {9, cat(kEventShort, ws({3})), cat(kAnswerShort, ws({1})),
+        {9, join({kEventShort, ws({3})}), join({kAnswerShort, ws({1})}),
          [](auto& t) {
              EPG_EVENT_TIMER_INFO info = kEvent;
              EXPECT_TRUE(t.getEpgTimerEventByIndex(info, 3));
              EXPECT_EQ(fieldsOf(info), fieldsOf(answeredOver(kEvent)));
          }},
         {10, {}, ws({-1}), [](auto& t) { EXPECT_EQ(t.getEpgTimerEventCount(), 0xFFFFFFFFu); }},
-        {11, kEventShort, cat(kAnswerShort, ws({0})),
+        {11, kEventShort, join({kAnswerShort, ws({0})}),
          [](auto& t) {
              EPG_EVENT_TIMER_INFO info = kEvent;
              EXPECT_FALSE(t.getEpgTimerRecordingProgram(info));
@@ -94,11 +94,11 @@ inline const std::vector<WireCase>& cases() {
         {17, ws({-60}), ws({1}), [](auto& t) { EXPECT_TRUE(t.isEpgScheduleRecordRemiderExist(-60)); }},
         {18, kEventShort, ws({3}), [](auto& t) { EXPECT_EQ(t.isEpgTimerSettingValid(kEvent), 3); }},
         {19, {}, ws({0}), [](auto& t) { EXPECT_FALSE(t.isTimeFormat12Hrs()); }},
-        {20, cat(kTimeWords, ws({1})), {}, [](auto& t) { t.setClkTime(kTime, true); }},
+        {20, join({kTimeWords, ws({1})}), {}, [](auto& t) { t.setClkTime(kTime, true); }},
         {21, {}, {}, [](auto& t) { t.setTimeFormat12Hrs(); }},
         {22, {}, {}, [](auto& t) { t.setTimeFormat24Hrs(); }},
         {23, ws({-3, 0}), {}, [](auto& t) { t.setTimeZone(-3, false); }},
-        {24, {}, cat(kTimeWords, ws({-4})),
+        {24, {}, join({kTimeWords, ws({-4})}),
          [](auto& t) {
              ST_TIME time = {};
              int32_t period = 0;
@@ -106,7 +106,7 @@ inline const std::vector<WireCase>& cases() {
              EXPECT_EQ(fieldsOf(time), kTimeWords);
              EXPECT_EQ(period, -4);
          }},
-        {25, cat(kTimeWords, ws({2, 1})), {}, [](auto& t) { t.setOffModeStatus(kTime, 2, true); }},
+        {25, join({kTimeWords, ws({2, 1})}), {}, [](auto& t) { t.setOffModeStatus(kTime, 2, true); }},
         {37, {}, ws({-3, 3600, -1}),
          [](auto& t) {
              int32_t offset = 1, nextOffset = 1;
@@ -116,7 +116,7 @@ inline const std::vector<WireCase>& cases() {
              EXPECT_EQ(nextOffset, 3600);
              EXPECT_EQ(nextChange, 0xFFFFFFFFu);
          }},
-        {26, {}, cat(kTimeWords, ws({5, 28, 65535, 255, -6})),
+        {26, {}, join({kTimeWords, ws({5, 28, 65535, 255, -6})}),
          [](auto& t) {
              ST_TIME time = {};
              int32_t period = 0, bootMode = 0;
@@ -127,7 +127,7 @@ inline const std::vector<WireCase>& cases() {
              EXPECT_EQ(fieldsOf(des), ws({28, 65535, 255}));
              EXPECT_EQ(bootMode, -6);
          }},
-        {27, cat(kTimeWords, ws({1, -1, 65535, 255, 1, 0, 3})), {},
+        {27, join({kTimeWords, ws({1, -1, 65535, 255, 1, 0, 3})}), {},
          [](auto& t) { t.setOnTime(kTime, 1, TimerOnTimeTvDes{-1, 0xFFFF, 0xFF}, true, false, 3); }},
         {28, ws({4}), {}, [](auto& t) { t.setSleepModeTime(4); }},
         {29, ws({90}), {}, [](auto& t) { t.setSleepTime(90); }},

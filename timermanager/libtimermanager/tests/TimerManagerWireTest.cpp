@@ -96,7 +96,7 @@ struct Narrowing {
 
 const Narrowing kNarrowings[] = {
     {"service number 70000 stored as 4464; major and minor kept", 9,
-     cat(ws({0x1FFFF, 0x1FF, 0x100, -1, 70000, 0x3FF, 70000, 0x10001}), ws({2, 1})),
+     join({ws({0x1FFFF, 0x1FF, 0x100, -1, 70000, 0x3FF, 70000, 0x10001}), ws({2, 1})}),
      [](ITimerManager& t) {
          EPG_EVENT_TIMER_INFO info = kEvent;
          info.u16MajorNumber = 11;
@@ -116,7 +116,7 @@ const Narrowing kNarrowings[] = {
          t.getStClkTime(time);
          EXPECT_EQ(fieldsOf(time), kTimeWords);
      }},
-    {"channel number and volume of the on-time description", 26, cat(kTimeWords, ws({1, 2, 70000, 300, 4})),
+    {"channel number and volume of the on-time description", 26, join({kTimeWords, ws({1, 2, 70000, 300, 4})}),
      [](ITimerManager& t) {
          ST_TIME time = {};
          int32_t period = 0, bootMode = 0;
@@ -150,7 +150,7 @@ TEST(TimerManagerWireNarrowing, StubNarrowsEachRequestValueToItsParameter) {
         {12, ws({70000}), ws({4464})},
         {2, ws({0x1FFFF, 0x1FF, 0x100, 0, 0, 0x3FF, 70000, 0x10001, 65536, 65537, 2}),
          ws({65535, 255, 0, 0, 0, 255, 4464, 1, 0, 1, 1})},
-        {20, ws({0x107E8, 0x10C, 0x11F, 0x117, 0x13B, 0x13A, 5}), cat(kTimeWords, ws({1}))},
+        {20, ws({0x107E8, 0x10C, 0x11F, 0x117, 0x13B, 0x13A, 5}), join({kTimeWords, ws({1})})},
     };
     for (const auto& c : cases) {
         const sp<FakeTimerManager> service = new FakeTimerManager();
@@ -167,10 +167,10 @@ TEST(TimerManagerWireNarrowing, StubNarrowsEachRequestValueToItsParameter) {
 TEST(TimerManagerWireLayouts, ShortLayoutReachesTheServiceWithoutMajorAndMinor) {
     for (const uint32_t code : {9u, 11u, 18u}) {
         const sp<FakeTimerManager> service = new FakeTimerManager();
-        service->script.load(code == 18 ? ws({0}) : cat(kAnswerShort, ws({0})));
+        service->script.load(code == 18 ? ws({0}) : join({kAnswerShort, ws({0})}));
         Parcel data, reply;
         data.writeInterfaceToken(kToken);
-        wire::append(data, code == 9 ? cat(kEventShort, ws({0})) : kEventShort);
+        wire::append(data, code == 9 ? join({kEventShort, ws({0})}) : kEventShort);
         EXPECT_EQ(IInterface::asBinder(service)->transact(code, data, &reply), NO_ERROR) << code;
         EPG_EVENT_TIMER_INFO expected = kEvent;
         expected.u16MajorNumber = 0;

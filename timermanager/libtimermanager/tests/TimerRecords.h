@@ -17,16 +17,12 @@ namespace timercases {
 
 using wire::Items;
 using wire::itemOf;
+using wire::join;
 
 inline Items ws(std::initializer_list<int64_t> words) {
     Items items;
     for (const int64_t word : words) items.push_back(wire::W(word));
     return items;
-}
-
-inline Items cat(Items head, const Items& tail) {
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
 }
 
 inline Items fieldsOf(const android::ST_TIME& t) {
