@@ -20,6 +20,11 @@ std::vector<ChannelSpec> atvFound(const Scenario& s, const ScanState& scan) {
     return found;
 }
 
+size_t atvFoundCount(const Scenario& s, const ScanState& scan) {
+    return size_t(std::count_if(s.scan.atvFinds.begin(), s.scan.atvFinds.end(),
+                                [&](const ChannelSpec& c) { return withinScan(c, scan); }));
+}
+
 uint32_t share(size_t total, int32_t step, int32_t steps) {
     return uint32_t(total * step / steps);
 }
@@ -112,7 +117,7 @@ ScanEvent Scans::eventLocked(int32_t step) {
         AtvScanEvent& a = e.atv;
         a.percent = 100 * step / steps;
         a.frequencyKHz = int32_t(scan.frequencyStart + int64_t(scan.frequencyEnd - scan.frequencyStart) * step / steps);
-        a.scannedChannelNum = int32_t(share(atvFound(mScenario, scan).size(), step, steps));
+        a.scannedChannelNum = int32_t(share(atvFoundCount(mScenario, scan), step, steps));
         a.curScannedChannel = a.scannedChannelNum;
         a.scanningEnabled = step < steps;
         return e;
