@@ -25,19 +25,27 @@ bool readChannel(const json& value, const std::string& path, int16_t defaultType
            f.boolean("stable", channel.stable) && f.pollNumber("showAtPoll", channel.showAtPoll);
 }
 
-bool readChannelList(JsonFields& parent, const char* key, int16_t defaultType, std::vector<ChannelSpec>& list,
-                     std::string& error) {
+// An array of at most kMaxChannels `what`, each element read by `readOne(value, path, element)`.
+template <typename T, typename READ>
+bool readArray(JsonFields& parent, const char* key, const char* what, std::vector<T>& list, READ readOne) {
     if (!parent.has(key)) return true;
     const json& value = parent.at(key);
     const std::string path = parent.pathOf(key);
     if (!value.is_array() || value.size() > static_cast<size_t>(kMaxChannels)) {
-        return parent.fail(path, "an array of at most " + std::to_string(kMaxChannels) + " channels");
+        return parent.fail(path, "an array of at most " + std::to_string(kMaxChannels) + " " + what);
     }
-    list.assign(value.size(), ChannelSpec());
+    list.assign(value.size(), T());
     for (size_t i = 0; i < value.size(); ++i) {
-        if (!readChannel(value[i], path + "[" + std::to_string(i) + "]", defaultType, list[i], error)) return false;
+        if (!readOne(value[i], path + "[" + std::to_string(i) + "]", list[i])) return false;
     }
     return true;
+}
+
+bool readChannelList(JsonFields& parent, const char* key, int16_t defaultType, std::vector<ChannelSpec>& list,
+                     std::string& error) {
+    return readArray(parent, key, "channels", list, [&](const json& value, const std::string& path, ChannelSpec& c) {
+        return readChannel(value, path, defaultType, c, error);
+    });
 }
 
 bool readChannels(JsonFields& top, Scenario& s, std::string& error) {
@@ -67,17 +75,10 @@ bool readEpgTimer(const json& value, const std::string& path, EpgTimerSpec& time
 }
 
 bool readEpgTimers(JsonFields& clock, ClockSpec& spec, std::string& error) {
-    if (!clock.has("epgTimers")) return true;
-    const json& value = clock.at("epgTimers");
-    const std::string path = clock.pathOf("epgTimers");
-    if (!value.is_array() || value.size() > static_cast<size_t>(kMaxChannels)) {
-        return clock.fail(path, "an array of at most " + std::to_string(kMaxChannels) + " timers");
-    }
-    spec.epgTimers.assign(value.size(), EpgTimerSpec());
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (!readEpgTimer(value[i], path + "[" + std::to_string(i) + "]", spec.epgTimers[i], error)) return false;
-    }
-    return true;
+    return readArray(clock, "epgTimers", "timers", spec.epgTimers,
+                     [&](const json& value, const std::string& path, EpgTimerSpec& timer) {
+                         return readEpgTimer(value, path, timer, error);
+                     });
 }
 
 bool readClock(JsonFields& top, ClockSpec& clock, std::string& error) {
