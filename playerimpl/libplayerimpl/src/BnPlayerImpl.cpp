@@ -121,7 +121,7 @@ status_t BnPlayerImpl::onTransact(uint32_t code, const Parcel& data, Parcel* rep
         case DTV_CHANGE_MANUALSCAN_RF: return serve(data, reply, &IPlayerImpl::changeManualScanRF);
         case TVPLAYER_SEND_MHEG5_IS_MHEG5_RUNNING: return serve(data, reply, &IPlayerImpl::isMheg5Running);
         case DVBS_GET_CURRENT_SATELLITE_COUNT: return serve(data, reply, &IPlayerImpl::getCurrentSatelliteCount);
-        case DVBS_GET_SATELLITE_INFO: return onSatelliteInfo(data, reply);
+        case DVBS_GET_SATELLITE_INFO: return onIndexedRecord(data, reply, &IPlayerImpl::getSatelliteInfo);
         case DVBS_GET_CURRENT_SATELLITE_NUMBER: return serve(data, reply, &IPlayerImpl::getCurrentSatelliteNumber);
         case DVBS_SET_CURRENT_SATELLITE_NUMBER: return serve(data, reply, &IPlayerImpl::setCurrentSatelliteNumber);
         case DVBS_GET_TRANSPONDER_COUNT: return serve(data, reply, &IPlayerImpl::getTransponderCount);
@@ -143,7 +143,7 @@ status_t BnPlayerImpl::onTransact(uint32_t code, const Parcel& data, Parcel* rep
         case DVBS_SET_DISEQC_SWITCHPORT: return serve(data, reply, &IPlayerImpl::setDiSEqCSwitchPort);
         case DVBS_SEND_DISEQC_MOTOR_CMD: return serve(data, reply, &IPlayerImpl::sendDiSEqCMotorCommand);
         case DVBS_GET_USER_LOCATION_COUNT: return serve(data, reply, &IPlayerImpl::getUserLocationCount);
-        case DVBS_GET_USER_LOCATION_INFO: return onUserLocationInfo(data, reply);
+        case DVBS_GET_USER_LOCATION_INFO: return onIndexedRecord(data, reply, &IPlayerImpl::getUserLocationInfo);
         case DVB_IS_HBBTV_ENABLED: return serve(data, reply, &IPlayerImpl::isHbbTVEnabled);
         case DVB_IS_ANY_HBBTV_APP_RUNNING: return serve(data, reply, &IPlayerImpl::isAnyHbbTVApplicationRunning);
         case DVB_HBBTV_KEY_HANDLER: return onWideKey(code, data, reply);
@@ -302,11 +302,14 @@ status_t BnPlayerImpl::onEasInProgress(const Parcel& data, Parcel* reply) {
     return NO_ERROR;
 }
 
-status_t BnPlayerImpl::onSatelliteInfo(const Parcel& data, Parcel* reply) {
+// A record picked by one number, then the result.
+template <typename RECORD>
+status_t BnPlayerImpl::onIndexedRecord(const Parcel& data, Parcel* reply,
+                                       bool (IPlayerImpl::*operation)(const int, RECORD&)) {
     if (!admits(data)) return PERMISSION_DENIED;
     const int index = read<int>(data);
-    Dtv_DVBS_Satellite_Info info{};
-    const bool result = getSatelliteInfo(index, info);
+    RECORD info{};
+    const bool result = (this->*operation)(index, info);
     writeAll(*reply, info, result);
     return NO_ERROR;
 }
@@ -317,15 +320,6 @@ status_t BnPlayerImpl::onTransponderInfo(const Parcel& data, Parcel* reply) {
     const int transponderNumber = read<int>(data);
     Dtv_DVBS_Transponder_Info info{};
     const bool result = getTransponderInfo(satelliteNumber, transponderNumber, info);
-    writeAll(*reply, info, result);
-    return NO_ERROR;
-}
-
-status_t BnPlayerImpl::onUserLocationInfo(const Parcel& data, Parcel* reply) {
-    if (!admits(data)) return PERMISSION_DENIED;
-    const int locationNumber = read<int>(data);
-    Dtv_DVBS_Location_Info info{};
-    const bool result = getUserLocationInfo(locationNumber, info);
     writeAll(*reply, info, result);
     return NO_ERROR;
 }

@@ -192,19 +192,13 @@ public:
     void setAntennaType(const uint16_t eAntennaType) override { call(ATSC_SET_ANTENNATYPE, eAntennaType); }
 
     bool getDTVDemodVersion(Dtv_Demod_Type eDemodType, Dtv_Demod_Version* tDemodVersion) override {
-        Parcel reply;
-        send(DTV_GET_DEMOD_VERSION, reply, eDemodType);
-        return readRawThenResult(reply, *tDemodVersion);
+        return readRawThenResult(DTV_GET_DEMOD_VERSION, *tDemodVersion, eDemodType);
     }
     bool GetDemodDVBTInfo(Dtv_Demod_DVBT_info* pstDtvDemodDvbtInfo) override {
-        Parcel reply;
-        send(DTV_GET_DEMOD_DVBT_INFO, reply);
-        return readRawThenResult(reply, *pstDtvDemodDvbtInfo);
+        return readRawThenResult(DTV_GET_DEMOD_DVBT_INFO, *pstDtvDemodDvbtInfo);
     }
     bool GetDemodDVBCInfo(Dtv_Demod_DVBC_info* pstDtvDemodDvbcInfo) override {
-        Parcel reply;
-        send(DTV_GET_DEMOD_DVBC_INFO, reply);
-        return readRawThenResult(reply, *pstDtvDemodDvbcInfo);
+        return readRawThenResult(DTV_GET_DEMOD_DVBC_INFO, *pstDtvDemodDvbcInfo);
     }
 
     bool setAutoSync(bool bSync) override { return call<bool>(TVPLAYER_SET_AUTO_SYNC, bSync); }
@@ -323,8 +317,10 @@ private:
     }
 
     // A raw report, then the result; an empty reply leaves the caller's record as it was.
-    template <typename RECORD>
-    static bool readRawThenResult(const Parcel& reply, RECORD& record) {
+    template <typename RECORD, typename... A>
+    bool readRawThenResult(uint32_t code, RECORD& record, const A&... args) {
+        Parcel reply;
+        send(code, reply, args...);
         readRaw(reply, record);
         return read<bool>(reply);
     }

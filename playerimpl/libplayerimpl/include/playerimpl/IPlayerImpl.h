@@ -350,9 +350,9 @@ private:
     status_t onDrawPreviewCc(const Parcel& data, Parcel* reply);
     status_t onLogoData(const Parcel& data, Parcel* reply);
     status_t onEasInProgress(const Parcel& data, Parcel* reply);
-    status_t onSatelliteInfo(const Parcel& data, Parcel* reply);
+    template <typename RECORD>
+    status_t onIndexedRecord(const Parcel& data, Parcel* reply, bool (IPlayerImpl::*operation)(const int, RECORD&));
     status_t onTransponderInfo(const Parcel& data, Parcel* reply);
-    status_t onUserLocationInfo(const Parcel& data, Parcel* reply);
     status_t onSignalStatus(const Parcel& data, Parcel* reply);
     status_t onTunerStatus(const Parcel& data, Parcel* reply);
 };
