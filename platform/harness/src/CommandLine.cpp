@@ -64,7 +64,8 @@ bool parseCommandLine(const std::string& line, AT_CMD* cmd, std::string* error) 
         return false;
     }
     if (words.size() > 2 + size_t(AT_CMD::kMaxParams)) {
-        *error = "too many parameters: " + std::to_string(words.size() - 2) + " (at most 16)";
+        *error = "too many parameters: " + std::to_string(words.size() - 2) + " (at most " +
+                 std::to_string(AT_CMD::kMaxParams) + ")";
         return false;
     }
     memset(cmd, 0, sizeof *cmd);
