@@ -75,6 +75,13 @@ void FakeTransport::send(int conn, const MsgHeader& hdr, const void* data, const
     if (hdr.type == INCOMING && (hdr.flags & FLAG_ONEWAY) == 0) mCalls[conn].push_back(hdr.id);
 }
 
+// The descriptor is closed as a process that is gone would; the header is checked as any message.
+void FakeTransport::sendFd(int conn, const MsgHeader& hdr, int fd) {
+    if (fd < 0) fail("no descriptor", hdr.type);
+    ::close(fd);
+    send(conn, hdr, nullptr, nullptr);
+}
+
 std::vector<int> FakeTransport::takeClosing() {
     std::vector<int> out;
     out.swap(mClosing);

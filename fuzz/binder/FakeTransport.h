@@ -20,6 +20,7 @@ void stampPayload(std::vector<uint8_t>& data);
 class FakeTransport : public binderd::Transport {
 public:
     void send(int conn, const binderd::MsgHeader& hdr, const void* data, const uint32_t* offsets) override;
+    void sendFd(int conn, const binderd::MsgHeader& hdr, int fd) override;
     void close(int conn) override { mClosing.push_back(conn); }
 
     std::vector<int> takeClosing();

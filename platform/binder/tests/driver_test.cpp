@@ -1,6 +1,7 @@
 // The driver's model on its own, fed messages through a fake transport:
 // routing, reference counts, faults and clean-up.
 #include <string.h>
+#include <unistd.h>
 
 #include <map>
 #include <set>
@@ -26,6 +27,11 @@ public:
     void send(int conn, const MsgHeader& hdr, const void* data, const uint32_t*) override {
         const auto* d = static_cast<const uint8_t*>(data);
         sent[conn].push_back(Sent{hdr, std::vector<uint8_t>(d, d + hdr.dataSize)});
+    }
+    // The descriptor goes; what it came with stays to be looked at.
+    void sendFd(int conn, const MsgHeader& hdr, int fd) override {
+        ::close(fd);
+        send(conn, hdr, nullptr, nullptr);
     }
     void close(int conn) override { closed.insert(conn); }
 
