@@ -120,6 +120,8 @@ void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid
     snprintf(name, sizeof name, "BinderLane_%X", gLaneSeq.fetch_add(1) & 0xfff);
     pthread_setname_np(pthread_self(), name);
     std::vector<uint8_t> in(ipc::kMaxMessage);
+    // Kept from call to call: large payloads then cost no fresh memory each time.
+    Parcel data, reply;
     mLaneCall = LaneCall{fd, laneId, pid, uid};
     mServing++;
     for (;;) {
@@ -129,7 +131,7 @@ void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid
             msg.hdr.objectCount != 0 || (msg.hdr.flags & ipc::FLAG_ONEWAY) != 0) {
             break;
         }
-        if (!serveLaneCall(target, msg)) break;
+        if (!serveLaneCall(target, msg, &data, &reply)) break;
     }
     mServing--;
     mLaneCall = LaneCall{};
@@ -138,25 +140,25 @@ void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid
 }
 
 // Returns false when the lane has broken.
-bool IPCThreadState::serveLaneCall(const sp<BBinder>& target, const ipc::Message& msg) {
-    Parcel data;
-    data.ipcSetData(msg.data, msg.hdr.dataSize, {}, {});
+bool IPCThreadState::serveLaneCall(const sp<BBinder>& target, const ipc::Message& msg, Parcel* data,
+                                   Parcel* reply) {
+    data->ipcSetData(msg.data, msg.hdr.dataSize, {}, {});
+    reply->freeData();
     mCallingPid = mLaneCall.pid;
     mCallingUid = mLaneCall.uid;
     mLaneCall.active = true;
     mLaneCall.adopted = false;
-    Parcel reply;
-    status_t error = target->transact(msg.hdr.code, data, &reply, 0);
+    const status_t error = target->transact(msg.hdr.code, *data, reply, 0);
     mCallingPid = mMyPid;
     mCallingUid = getuid();
     mLaneCall.active = false;
-    const bool fits = error < NO_ERROR || fitsOneTransaction(reply);
-    if (!mLaneCall.adopted && fits && error >= NO_ERROR && reply.objectsCount() > 0) {
+    const bool fits = error < NO_ERROR || fitsOneTransaction(*reply);
+    if (!mLaneCall.adopted && fits && error >= NO_ERROR && reply->objectsCount() > 0) {
         // Objects are the driver's to translate; with the caller gone there is no one to tell.
         if (adoptLaneCall() != NO_ERROR) return true;
     }
     if (mLaneCall.adopted) {
-        sendReply(mLaneCall.txn, reply, error);
+        sendReply(mLaneCall.txn, *reply, error);
         return true;
     }
     ipc::MsgHeader hdr = ipc::makeHeader(ipc::REPLY_DELIVERED);
@@ -164,9 +166,9 @@ bool IPCThreadState::serveLaneCall(const sp<BBinder>& target, const ipc::Message
     if (error < NO_ERROR || !fits) {
         hdr.status = error < NO_ERROR ? error : FAILED_TRANSACTION;
     } else {
-        hdr.dataSize = static_cast<uint32_t>(reply.dataSize());
+        hdr.dataSize = static_cast<uint32_t>(reply->dataSize());
     }
-    return ipc::sendMessage(mLaneCall.fd, hdr, reply.data(), nullptr) == 0;
+    return ipc::sendMessage(mLaneCall.fd, hdr, reply->data(), nullptr) == 0;
 }
 
 // Moves the lane call this thread serves over to the driver: it tells the

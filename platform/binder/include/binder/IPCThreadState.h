@@ -65,7 +65,7 @@ private:
     status_t laneTransact(int32_t handle, ipc::LaneEnd* lane, uint32_t code, const Parcel& data, Parcel* reply);
     void startLane(const ipc::Message& msg);
     void serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid_t uid, uint64_t laneId);
-    bool serveLaneCall(const sp<BBinder>& target, const ipc::Message& msg);
+    bool serveLaneCall(const sp<BBinder>& target, const ipc::Message& msg, Parcel* data, Parcel* reply);
     status_t adoptLaneCall();
 
     // The lane call this thread serves, if any.
