@@ -28,9 +28,12 @@ public:
     // answered through takeCall, or 0.
     uint64_t takeCall(int conn);
     void forget(int conn);
+    // One of the latest lanes the driver handed out (`pick` chooses), or 0.
+    uint64_t lane(size_t pick) const;
 
 private:
     std::vector<int> mClosing;
+    std::vector<uint64_t> mLanes;
     std::map<int, std::vector<uint64_t>> mCalls;
 };
 
