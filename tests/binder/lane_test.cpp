@@ -12,12 +12,14 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <binder/Binder.h>
+#include <binder/IPCThreadState.h>
 #include <binder/IServiceManager.h>
 #include <binder/Parcel.h>
 #include <binder/ProcessState.h>
@@ -33,9 +35,18 @@ namespace {
 
 // A thread's plain calls take its lane from the third one at the latest.
 constexpr int kWarmUpCalls = 3;
-// Where a test needs a lane for what it checks, it calls until it has one, up to this.
-constexpr int kWarmUpLimit = 10;
+// How long a lane may take to come, or to go. Where a test needs a lane for
+// what it checks, it calls until it has one, for this long at most.
 constexpr int kLaneChangeMs = 5000;
+
+class Deadline {
+public:
+    Deadline() : mUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(kLaneChangeMs)) {}
+    bool passed() const { return std::chrono::steady_clock::now() >= mUntil; }
+
+private:
+    const std::chrono::steady_clock::time_point mUntil;
+};
 
 pid_t threadId() { return static_cast<pid_t>(syscall(SYS_gettid)); }
 
@@ -61,9 +72,9 @@ int laneThreads(pid_t pid) {
 
 // Polls until process `pid` has `expected` lane threads; the last count seen.
 int awaitLaneThreads(pid_t pid, int expected) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLaneChangeMs);
+    const Deadline deadline;
     int n = laneThreads(pid);
-    while (n != expected && std::chrono::steady_clock::now() < until) {
+    while (n != expected && !deadline.passed()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         n = laneThreads(pid);
     }
@@ -89,11 +100,16 @@ Served whoServes(const sp<IBinder>& svc) {
     return s;
 }
 
-// Calls `svc` until a call is served on a lane, or fails, or kWarmUpLimit
-// calls were not; the last call.
-Served warmLane(const sp<IBinder>& svc) {
-    Served s;
-    for (int i = 0; i < kWarmUpLimit && (i == 0 || (s.err == NO_ERROR && !s.onLane())); i++) s = whoServes(svc);
+// Calls `svc` until a call is served on a lane, or fails, or fails `check`,
+// or the lane is late; the last call. A thread takes in its lane on a call
+// through the driver, so calls go on meanwhile.
+Served warmLane(const sp<IBinder>& svc, const std::function<bool(const Served&)>& check = nullptr) {
+    const Deadline deadline;
+    Served s = whoServes(svc);
+    for (int i = 1; s.err == NO_ERROR && (!check || check(s)) && !s.onLane() && !deadline.passed(); i++) {
+        if (i >= kWarmUpCalls) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        s = whoServes(svc);
+    }
     return s;
 }
 
@@ -102,7 +118,8 @@ bool expectWarmLane(const sp<IBinder>& svc) {
     const Served s = warmLane(svc);
     EXPECT_EQ(NO_ERROR, s.err);
     if (s.err == NO_ERROR) {
-        EXPECT_TRUE(s.onLane()) << "no lane in " << kWarmUpLimit << " calls; the last served on \"" << s.thread << "\"";
+        EXPECT_TRUE(s.onLane()) << "no lane within " << kLaneChangeMs << " ms; the last call served on \"" << s.thread
+                                << "\"";
     }
     return s.err == NO_ERROR;
 }
@@ -153,17 +170,17 @@ private:
     std::atomic<bool> mOffLane{false};
 };
 
-// Calls until one is served on a lane (as warmLane does), then `more` on
-// it: each must show the service this process's pid and uid.
+// Warms the lane, then makes `more` calls: each must show the service this
+// process's pid and uid, and be served on a lane.
 int callAsItself(const sp<IBinder>& svc, int more) {
-    int laneCalls = 0;
-    for (int i = 0; i < kWarmUpLimit + more && laneCalls <= more; i++) {
-        const Served s = whoServes(svc);
+    const auto itself = [](const Served& s) { return s.pid == getpid() && s.uid == getuid(); };
+    for (int i = 0; i <= more; i++) {
+        const Served s = warmLane(svc, itself);  // one call once on the lane
         if (s.err != NO_ERROR) return kCallFailed;
-        if (s.pid != getpid() || s.uid != getuid()) return kWrongCaller;
-        if (s.onLane()) laneCalls++;
+        if (!itself(s)) return kWrongCaller;
+        if (!s.onLane()) return kOffLane;
     }
-    return laneCalls > more ? kDone : kOffLane;
+    return kDone;
 }
 
 // A warm-up's outcome as one byte on a latch.
@@ -226,8 +243,9 @@ pid_t startBoundedService(const char* name, size_t maxThreads) {
 
 class LaneTest : public ::testing::Test {
 protected:
-    explicit LaneTest(const std::vector<std::string>& driverOptions = {})
-        : world(BinderWorld::Start::DriverAndRegistry, driverOptions) {}
+    explicit LaneTest(BinderWorld::Start start = BinderWorld::Start::DriverAndRegistry,
+                      const std::vector<std::string>& driverOptions = {})
+        : world(start, driverOptions) {}
 
     void TearDown() override {
         for (pid_t pid : children) {
@@ -327,15 +345,35 @@ TEST_F(LaneTest, OneWayCallsAndCallsCarryingAnObjectAreNeverServedOnALane) {
     }
 }
 
-TEST_F(LaneTest, CallsToTheContextManagerAreNeverServedOnALane) {
-    const sp<IBinder> svc = startService("lane.registry");
-    ASSERT_NE(nullptr, svc);
-    const pid_t registry = world.serviceManagerPid();
-    ASSERT_GT(registry, 0);
-    for (int i = 0; i < 2 * kWarmUpCalls; i++) EXPECT_EQ(svc.get(), lookup("lane.registry").get());
-    // The same calls to a service have a lane by now; the registry's would have had one too.
-    expectWarmLane(svc);
-    EXPECT_EQ(0, laneThreads(registry));
+// The context manager here is a TestService whose pool may grow as any
+// service's: only the handle keeps its calls off lanes.
+class LaneContextManagerTest : public LaneTest {
+protected:
+    LaneContextManagerTest() : LaneTest(BinderWorld::Start::DriverOnly) {}
+};
+
+TEST_F(LaneContextManagerTest, CallsToTheContextManagerAreNeverServedOnALane) {
+    ProcessLatch ready;
+    const pid_t manager = forkChild([&] {
+        const sp<ProcessState> proc = ProcessState::self();
+        proc->setContextObject(new TestService(nullptr));
+        ready.signal(proc->becomeContextManager() ? 'r' : 'x');
+        proc->startThreadPool();
+        IPCThreadState::self()->joinThreadPool();
+        return 0;
+    });
+    children.push_back(manager);
+    ASSERT_EQ('r', ready.wait());
+    const sp<IBinder> context = ProcessState::self()->getContextObject(nullptr);
+    ASSERT_NE(nullptr, context);
+    // Longer than a lane takes to come to another node.
+    for (int i = 1; i <= 20; i++) {
+        const Served s = whoServes(context);
+        ASSERT_EQ(NO_ERROR, s.err);
+        EXPECT_FALSE(isLaneName(s.thread)) << "call " << i;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(0, laneThreads(manager));
 }
 
 // ---- identity ----------------------------------------------------------
@@ -344,7 +382,8 @@ constexpr uid_t kOtherUid = 65534;
 
 class LaneIdentityTest : public LaneTest {
 protected:
-    LaneIdentityTest() : LaneTest({"--allow-uid", std::to_string(kOtherUid)}) {}
+    LaneIdentityTest()
+        : LaneTest(BinderWorld::Start::DriverAndRegistry, {"--allow-uid", std::to_string(kOtherUid)}) {}
 };
 
 TEST_F(LaneIdentityTest, LaneCallsShowTheCallersRealPidAndUid) {
