@@ -1,9 +1,13 @@
 // Direct connections ("lanes") between a calling thread and a service:
-// which calls take them, and that nothing else a caller sees changes:
-// identity, nested calls, objects, one-way order, death, fork and bounds.
+// which calls take them, that nothing else a caller sees changes (identity,
+// nested calls, objects, one-way order, death, fork, bounds), and what a
+// message on a lane cannot do.
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include "BinderWorld.h"
+#include "Protocol.h"
+#include "Socket.h"
 #include "TestService.h"
 
 using namespace android;
@@ -685,9 +691,8 @@ int childOfLaneOwner(const char* name, ForkLatches* l) {
     const sp<IBinder> svc = lookup(name);
     const int rc = svc == nullptr ? kNoService : callAsItself(svc, 0);
     l->childSays.signal(char('0' + rc));
-    if (rc != kDone && rc != kOffLane) return rc;
     if (l->release.wait() == 0) return kCallFailed;
-    const int again = callAsItself(svc, 0);
+    const int again = svc == nullptr ? kNoService : callAsItself(svc, 0);
     l->childSays.signal(char('0' + again));
     return again;
 }
@@ -843,6 +848,137 @@ TEST_F(LaneTest, ALaneEndsWithTheCallersLastProxyOrItsThread) {
         EXPECT_EQ(before, awaitLaneThreads(service, before));
         if (!threads.empty()) letThreadsGo();
     }
+}
+
+// ---- what a lane message cannot do -------------------------------------
+
+// This process's ends of lanes: unnamed SOCK_SEQPACKET sockets (its
+// connections to the driver are named by the driver's path).
+std::vector<int> laneEnds() {
+    std::vector<int> ends;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        const int fd = std::stoi(entry.path().filename());
+        int type = 0;
+        socklen_t typeLen = sizeof type;
+        sockaddr_un peer{};
+        socklen_t peerLen = sizeof peer;
+        if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLen) == 0 && type == SOCK_SEQPACKET &&
+            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) == 0 && peerLen <= sizeof(sa_family_t)) {
+            ends.push_back(fd);
+        }
+    }
+    return ends;
+}
+
+// Warms this thread's lane to `svc`; its end here, or -1.
+int warmLaneEnd(const sp<IBinder>& svc) {
+    const std::vector<int> before = laneEnds();
+    if (!expectWarmLane(svc)) return -1;
+    std::vector<int> added;
+    for (int fd : laneEnds()) {
+        if (std::find(before.begin(), before.end(), fd) == before.end()) added.push_back(fd);
+    }
+    EXPECT_EQ(1u, added.size()) << "lane ends that came with the warm-up";
+    return added.size() == 1 ? added[0] : -1;
+}
+
+// What came back on a lane end.
+struct LaneAnswer {
+    uint32_t type = 0;  // 0: the lane ended
+    int32_t status = 0;
+    bool timedOut = false;
+};
+
+LaneAnswer laneAnswer(int fd, Parcel* reply = nullptr) {
+    LaneAnswer a;
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, kLaneChangeMs) != 1) {
+        a.timedOut = true;
+        return a;
+    }
+    std::vector<uint8_t> in(ipc::kMaxMessage);
+    const ssize_t n = ipc::receiveMessage(fd, in.data(), in.size());
+    ipc::Message msg;
+    if (n <= 0 || !ipc::parseMessage(in.data(), size_t(n), &msg)) return a;
+    a.type = msg.hdr.type;
+    a.status = msg.hdr.status;
+    if (reply != nullptr) reply->ipcSetData(msg.data, msg.hdr.dataSize, {}, {});
+    return a;
+}
+
+// The serving side takes the caller and the object from the driver, never
+// from the message: a message that claims others is served as this caller's
+// call to the lane's object.
+TEST_F(LaneTest, ALaneMessageClaimsNeitherAnotherCallerNorAnotherObject) {
+    const sp<IBinder> svc = startService("lane.claims");
+    ASSERT_NE(nullptr, svc);
+    const int lane = warmLaneEnd(svc);
+    ASSERT_GE(lane, 0);
+    ipc::MsgHeader hdr = ipc::makeHeader(ipc::TRANSACTION, 0xdead0000, 0, TestService::THREAD_NAME);
+    hdr.senderPid = 1;
+    hdr.senderUid = kOtherUid;
+    ASSERT_EQ(0, ipc::sendMessage(lane, hdr, nullptr, nullptr));
+    Parcel reply;
+    const LaneAnswer a = laneAnswer(lane, &reply);
+    ASSERT_EQ(uint32_t(ipc::REPLY_DELIVERED), a.type);
+    EXPECT_EQ(NO_ERROR, a.status);
+    EXPECT_TRUE(isLaneName(reply.readString8().string()));
+    EXPECT_EQ(getpid(), reply.readInt32());
+    EXPECT_EQ(static_cast<int32_t>(getuid()), reply.readInt32());
+}
+
+// A message a lane does not carry is not served as a call: the lane ends or
+// answers with an error, and the service goes on serving everyone else.
+TEST_F(LaneTest, AMessageALaneDoesNotCarryIsNotServed) {
+    pid_t service;
+    const sp<IBinder> svc = startService("lane.refuses", &service);
+    ASSERT_NE(nullptr, svc);
+    // Handed in by address, it would be this object, which does not exist.
+    flat_binder_object forged{};
+    forged.type = BINDER_TYPE_BINDER;
+    forged.binder = 0xdead0000;
+    forged.cookie = 0xdead0000;
+    const uint32_t offset = 0;
+    const struct {
+        const char* name;
+        uint32_t type;
+        uint32_t flags;
+        bool withObject;
+    } cases[] = {
+        {"a call carrying an object", ipc::TRANSACTION, 0, true},
+        {"a one-way call", ipc::TRANSACTION, ipc::FLAG_ONEWAY, false},
+        {"a reply", ipc::REPLY, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A thread of its own for each, as its lane is spoilt.
+        std::thread([&] {
+            const int lane = warmLaneEnd(svc);
+            ASSERT_GE(lane, 0);
+            ipc::MsgHeader hdr = ipc::makeHeader(c.type, 0, c.flags, TestService::HOLD);
+            if (c.withObject) {
+                hdr.dataSize = sizeof forged;
+                hdr.objectCount = 1;
+            }
+            ASSERT_EQ(0, ipc::sendMessage(lane, hdr, c.withObject ? &forged : nullptr, &offset));
+            const LaneAnswer a = laneAnswer(lane);
+            EXPECT_FALSE(a.timedOut) << "the lane neither answered nor ended";
+            if (a.type != 0) {
+                EXPECT_EQ(uint32_t(ipc::REPLY_DELIVERED), a.type);
+                EXPECT_LT(a.status, NO_ERROR);
+            }
+        }).join();
+        Parcel add, sum;
+        add.writeInt32(2);
+        add.writeInt32(3);
+        ASSERT_EQ(NO_ERROR, svc->transact(TestService::ADD, add, &sum));
+        EXPECT_EQ(5, sum.readInt32());
+        Parcel data, reply;
+        EXPECT_EQ(NO_ERROR, svc->transact(TestService::RETURN_HELD, data, &reply));
+        EXPECT_EQ(nullptr, reply.readStrongBinder()) << "the service holds what it was handed";
+    }
+    EXPECT_EQ(1, awaitLaneThreads(service, 1)) << "only this thread's lane is left";
 }
 
 }  // namespace
