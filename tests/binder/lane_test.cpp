@@ -291,21 +291,28 @@ protected:
 
 // ---- which calls take a lane -------------------------------------------
 
-TEST_F(LaneTest, RepeatedPlainCallsOfAThreadAreServedOnALaneOfItsOwn) {
-    pid_t service;
-    const sp<IBinder> svc = startService("lane.use", &service);
+TEST_F(LaneTest, APlainCallIsServedOnALaneFromTheThirdCallOn) {
+    const sp<IBinder> svc = startService("lane.third");
     ASSERT_NE(nullptr, svc);
-    // Six calls; from the warm-up's last on, all on the same lane thread.
-    auto calls = [&](std::string* lane) {
-        for (int i = 1; i <= 2 * kWarmUpCalls; i++) {
-            const Served s = whoServes(svc);
-            ASSERT_EQ(NO_ERROR, s.err);
-            if (i < kWarmUpCalls) continue;
+    for (int i = 1; i <= 2 * kWarmUpCalls; i++) {
+        const Served s = whoServes(svc);
+        ASSERT_EQ(NO_ERROR, s.err);
+        if (i >= kWarmUpCalls) {
             EXPECT_TRUE(s.onLane()) << "call " << i << " served on \"" << s.thread << "\"";
-            if (!s.onLane()) continue;
-            if (lane->empty()) *lane = s.thread;
-            EXPECT_EQ(*lane, s.thread) << "call " << i;
         }
+    }
+}
+
+TEST_F(LaneTest, EachCallingThreadHasALaneOfItsOwnThatServesAllItsPlainCalls) {
+    pid_t service;
+    const sp<IBinder> svc = startService("lane.own", &service);
+    ASSERT_NE(nullptr, svc);
+    // The lane's thread, which then serves every call of this thread.
+    auto calls = [&](std::string* lane) {
+        const Served warm = warmLane(svc);
+        ASSERT_TRUE(warm.onLane()) << "served on \"" << warm.thread << "\"";
+        *lane = warm.thread;
+        for (int i = 1; i <= kWarmUpCalls; i++) EXPECT_EQ(*lane, whoServes(svc).thread) << "call " << i << " after";
     };
     std::string first, second;
     calls(&first);
