@@ -291,16 +291,15 @@ protected:
 
 // ---- which calls take a lane -------------------------------------------
 
-TEST_F(LaneTest, APlainCallIsServedOnALaneFromTheThirdCallOn) {
-    const sp<IBinder> svc = startService("lane.third");
+// The driver makes the lane after a first call through it; the thread takes
+// it in on a later call through the driver, so how soon is not fixed.
+TEST_F(LaneTest, TheFirstPlainCallGoesThroughTheDriverAndLaterOnesTakeALane) {
+    const sp<IBinder> svc = startService("lane.first");
     ASSERT_NE(nullptr, svc);
-    for (int i = 1; i <= 2 * kWarmUpCalls; i++) {
-        const Served s = whoServes(svc);
-        ASSERT_EQ(NO_ERROR, s.err);
-        if (i >= kWarmUpCalls) {
-            EXPECT_TRUE(s.onLane()) << "call " << i << " served on \"" << s.thread << "\"";
-        }
-    }
+    const Served first = whoServes(svc);
+    ASSERT_EQ(NO_ERROR, first.err);
+    EXPECT_FALSE(first.onLane()) << "served on \"" << first.thread << "\"";
+    EXPECT_TRUE(expectWarmLane(svc));
 }
 
 TEST_F(LaneTest, EachCallingThreadHasALaneOfItsOwnThatServesAllItsPlainCalls) {
