@@ -21,6 +21,7 @@ void fail(const char* what, uint32_t type) {
 bool carriesObjects(uint32_t type) { return type == INCOMING || type == REPLY_DELIVERED; }
 
 constexpr uint8_t kMark[4] = {'K', 'P', 'L', 'D'};
+constexpr size_t kLanesKept = 8;
 constexpr size_t kStampBytes = sizeof kMark + sizeof(uint32_t);
 
 uint32_t checksum(const uint8_t* p, size_t n) {
@@ -74,6 +75,18 @@ void FakeTransport::send(int conn, const MsgHeader& hdr, const void* data, const
     }
     if (hdr.type == INCOMING && (hdr.flags & FLAG_ONEWAY) == 0) mCalls[conn].push_back(hdr.id);
 }
+
+// The descriptor is closed as a process that is gone would; the header is checked as any message.
+void FakeTransport::sendFd(int conn, const MsgHeader& hdr, int fd) {
+    if (fd < 0) fail("no descriptor", hdr.type);
+    if (hdr.type != LANE_OPEN && hdr.type != LANE) fail("a descriptor where none belongs", hdr.type);
+    ::close(fd);
+    send(conn, hdr, nullptr, nullptr);
+    if (mLanes.size() == kLanesKept) mLanes.erase(mLanes.begin());
+    mLanes.push_back(hdr.id);
+}
+
+uint64_t FakeTransport::lane(size_t pick) const { return mLanes.empty() ? 0 : mLanes[pick % mLanes.size()]; }
 
 std::vector<int> FakeTransport::takeClosing() {
     std::vector<int> out;

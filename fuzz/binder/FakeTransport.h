@@ -20,6 +20,7 @@ void stampPayload(std::vector<uint8_t>& data);
 class FakeTransport : public binderd::Transport {
 public:
     void send(int conn, const binderd::MsgHeader& hdr, const void* data, const uint32_t* offsets) override;
+    void sendFd(int conn, const binderd::MsgHeader& hdr, int fd) override;
     void close(int conn) override { mClosing.push_back(conn); }
 
     std::vector<int> takeClosing();
@@ -27,9 +28,12 @@ public:
     // answered through takeCall, or 0.
     uint64_t takeCall(int conn);
     void forget(int conn);
+    // One of the latest lanes the driver handed out (`pick` chooses), or 0.
+    uint64_t lane(size_t pick) const;
 
 private:
     std::vector<int> mClosing;
+    std::vector<uint64_t> mLanes;
     std::map<int, std::vector<uint64_t>> mCalls;
 };
 

@@ -1,8 +1,9 @@
 // Drives the binder driver's model with a session the input describes:
 // connections come and go, and send messages that are mostly well formed
-// (greetings, calls with objects, replies, death requests), sometimes
-// garbage or beyond the size limit. At the end every connection goes; the
-// driver must then hold no process, node or transaction.
+// (greetings, calls with objects, replies, death requests, the lanes' moves),
+// sometimes garbage or beyond the size limit. At the end every connection
+// goes; the driver must then hold no process, node, transaction or lane, and
+// no descriptor of the lanes' sockets.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <stdio.h>
@@ -36,13 +37,21 @@ constexpr pid_t kPids = 4;
 // Process tokens count up from 1, so that a few small ids name them.
 constexpr uint64_t kTokens = 8;
 
-constexpr std::array<uint32_t, 11> kRequestTypes = {
-    HELLO_PROCESS, HELLO_THREAD, TRANSACTION, REPLY, DONE, DEC_HANDLE,
-    REQUEST_DEATH, CLEAR_DEATH, ENTER_LOOPER, SET_MAX_THREADS, SET_CONTEXT_MGR};
+constexpr std::array<uint32_t, 14> kRequestTypes = {
+    HELLO_PROCESS, HELLO_THREAD, TRANSACTION, REPLY, DONE, DEC_HANDLE, REQUEST_DEATH,
+    CLEAR_DEATH, ENTER_LOOPER, SET_MAX_THREADS, SET_CONTEXT_MGR, AWAIT_LANE, ADOPT_LANE, LANE_CLOSED};
+
+// The lowest free descriptor: the same at the end as at the start unless one leaked.
+int lowestFreeFd() {
+    const int fd = dup(STDIN_FILENO);
+    if (fd >= 0) close(fd);
+    return fd;
+}
 
 class Session {
 public:
-    explicit Session(FuzzedDataProvider& in) : mIn(in), mDriver(mTransport, [this] { return ++mLastToken; }) {
+    explicit Session(FuzzedDataProvider& in)
+        : mIn(in), mDriver(mTransport, [this] { return ++mLastToken; }), mFreeFd(lowestFreeFd()) {
         mSlots.fill(kNoConn);
     }
 
@@ -71,6 +80,7 @@ private:
     std::array<int, kSlots> mSlots;
     int mNextConn = 1;
     uint64_t mLastToken = 0;
+    const int mFreeFd;
 };
 
 // Calls need a registry, a served process and a caller: a session may
@@ -123,9 +133,13 @@ void Session::end() {
         disconnect(slot);
         closeRequested();
     }
-    if (mDriver.processCount() != 0 || mDriver.nodeCount() != 0 || mDriver.transactionCount() != 0) {
-        dprintf(STDERR_FILENO, "driver_fuzzer: left behind %zu processes, %zu nodes, %zu transactions\n",
-                mDriver.processCount(), mDriver.nodeCount(), mDriver.transactionCount());
+    if (mDriver.processCount() != 0 || mDriver.nodeCount() != 0 || mDriver.transactionCount() != 0 ||
+        mDriver.laneCount() != 0 || lowestFreeFd() != mFreeFd) {
+        dprintf(STDERR_FILENO,
+                "driver_fuzzer: left behind %zu processes, %zu nodes, %zu transactions, %zu lanes, "
+                "descriptors from %d (was %d)\n",
+                mDriver.processCount(), mDriver.nodeCount(), mDriver.transactionCount(), mDriver.laneCount(),
+                lowestFreeFd(), mFreeFd);
         abort();
     }
 }
@@ -187,6 +201,8 @@ uint64_t Session::target(uint32_t type) {
             return kProtocolVersion;
         case SET_CONTEXT_MGR:
             return objectAddress();
+        case LANE_CLOSED:
+            return mTransport.lane(mIn.ConsumeIntegral<uint8_t>());
         default:
             return mIn.ConsumeIntegralInRange<uint64_t>(0, 4);
     }
@@ -201,9 +217,11 @@ MsgHeader Session::header(int conn) {
               (flags & 8 ? mIn.ConsumeIntegral<uint32_t>() : 0);
     h.target = target(h.type);
     // A reply mostly answers the call the thread was given last; a thread's
-    // greeting names a process by its token.
+    // greeting names a process by its token; a lane's move, a lane the driver handed out.
     if (h.type == REPLY && !rarely()) {
         h.id = mTransport.takeCall(conn);
+    } else if ((h.type == AWAIT_LANE || h.type == ADOPT_LANE) && !rarely()) {
+        h.id = mTransport.lane(mIn.ConsumeIntegral<uint8_t>());
     } else {
         h.id = mIn.ConsumeIntegralInRange<uint64_t>(0, h.type == HELLO_THREAD ? kTokens : 4);
     }

@@ -1,5 +1,6 @@
 #include "TestService.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <binder/IPCThreadState.h>
@@ -9,6 +10,16 @@
 namespace koral::test {
 
 using namespace android;
+
+namespace {
+
+String8 threadName() {
+    char name[16] = "";
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    return String8(name);
+}
+
+}  // namespace
 
 const String16& TestService::getInterfaceDescriptor() const {
     static const String16 descriptor(kDescriptor);
@@ -27,6 +38,22 @@ void TestService::echo(const Parcel& data, Parcel* reply) {
     reply->writeInt32(data.readInt32());  // what follows the block: shows its padding
 }
 
+void TestService::callBack(const sp<IBinder>& cb, int32_t value, Parcel* reply) {
+    Parcel request, answer;
+    request.writeInt32(value);
+    const status_t err = cb != nullptr ? cb->transact(CALLBACK_CODE, request, &answer) : BAD_VALUE;
+    reply->writeInt32(err);
+    reply->writeInt32(answer.readInt32());
+}
+
+void TestService::park(Parcel* reply) {
+    std::unique_lock<std::mutex> lock(mLock);
+    if (mLatch) mLatch->signal();
+    const int unparks = mUnparks;
+    const bool let = mUnparked.wait_for(lock, std::chrono::seconds(20), [&] { return mUnparks != unparks; });
+    reply->writeInt32(let ? 1 : 0);
+}
+
 status_t TestService::onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) {
     switch (code) {
         case ECHO:
@@ -34,11 +61,7 @@ status_t TestService::onTransact(uint32_t code, const Parcel& data, Parcel* repl
             return NO_ERROR;
         case CALL_BACK: {
             const sp<IBinder> cb = data.readStrongBinder();
-            Parcel request, answer;
-            request.writeInt32(data.readInt32());
-            const status_t err = cb != nullptr ? cb->transact(CALLBACK_CODE, request, &answer) : BAD_VALUE;
-            reply->writeInt32(err);
-            reply->writeInt32(answer.readInt32());
+            callBack(cb, data.readInt32(), reply);
             return NO_ERROR;
         }
         case HOLD: {
@@ -97,6 +120,43 @@ status_t TestService::onTransact(uint32_t code, const Parcel& data, Parcel* repl
             mGathered.notify_all();
             const bool all = mGathered.wait_for(lock, std::chrono::seconds(20), [&] { return mInside >= n; });
             reply->writeInt32(all ? 1 : 0);
+            return NO_ERROR;
+        }
+        case THREAD_NAME:
+            reply->writeString8(threadName());
+            reply->writeInt32(IPCThreadState::self()->getCallingPid());
+            reply->writeInt32(static_cast<int32_t>(IPCThreadState::self()->getCallingUid()));
+            return NO_ERROR;
+        case NOTE_THREAD: {
+            std::lock_guard<std::mutex> lock(mLock);
+            mNotedThreads.push_back(threadName());
+            return NO_ERROR;
+        }
+        case NOTED_THREADS: {
+            std::lock_guard<std::mutex> lock(mLock);
+            reply->writeInt32(static_cast<int32_t>(mNotedThreads.size()));
+            for (const String8& name : mNotedThreads) reply->writeString8(name);
+            mNotedThreads.clear();
+            return NO_ERROR;
+        }
+        case CALL_HELD: {
+            const String8 servedOn = threadName();
+            sp<IBinder> held;
+            {
+                std::lock_guard<std::mutex> lock(mLock);
+                held = mHeld;
+            }
+            callBack(held, data.readInt32(), reply);
+            reply->writeString8(servedOn);
+            return NO_ERROR;
+        }
+        case PARK:
+            park(reply);
+            return NO_ERROR;
+        case UNPARK: {
+            std::lock_guard<std::mutex> lock(mLock);
+            mUnparks++;
+            mUnparked.notify_all();
             return NO_ERROR;
         }
         default:

@@ -29,6 +29,12 @@ public:
         ADD,           // a + b
         GATHER,        // waits until n calls are inside at once; 1 if they were, 0 after a time-out
         CHECKED_ADD,   // a + b after the interface token
+        THREAD_NAME,   // the serving thread's name, then the caller's pid and uid
+        NOTE_THREAD,   // one-way or not: remembers the serving thread's name
+        NOTED_THREADS, // count, then the names NOTE_THREAD remembered since the last NOTED_THREADS
+        CALL_HELD,     // calls the held object as CALL_BACK calls the given one, then writes the serving thread's name
+        PARK,          // signals the latch and waits for UNPARK (20 s at most); 1 if let go, 0 after the time-out
+        UNPARK,        // lets every parked call go on
     };
     static constexpr uint32_t CALLBACK_CODE = 42;
     static constexpr const char16_t* kDescriptor = u"koral.test.ITestService";
@@ -43,6 +49,8 @@ protected:
 
 private:
     void echo(const android::Parcel& data, android::Parcel* reply);
+    static void callBack(const android::sp<android::IBinder>& cb, int32_t value, android::Parcel* reply);
+    void park(android::Parcel* reply);
 
     ProcessLatch* mLatch;
     std::mutex mLock;
@@ -50,6 +58,9 @@ private:
     std::vector<int32_t> mRecords;
     std::condition_variable mGathered;
     int mInside = 0;
+    std::vector<android::String8> mNotedThreads;
+    std::condition_variable mUnparked;
+    int mUnparks = 0;
 };
 
 // In a forked child: registers a TestService under `name`, signals `ready`, serves forever.

@@ -41,6 +41,7 @@ void Driver::threadGone(Thread* t) {
     idle.erase(std::remove(idle.begin(), idle.end(), t), idle.end());
     const bool spawned = t->looper && !t->mainLooper;
     t->looper = false;  // no more work for it
+    lanesOfThreadGone(t);
 
     std::vector<Txn*> serving(t->incoming.rbegin(), t->incoming.rend());
     t->incoming.clear();
@@ -97,6 +98,7 @@ void Driver::processGone(Process* p) {
     std::vector<Thread*> threads;
     for (auto& [conn, t] : p->threads) threads.push_back(t);
     for (Thread* t : threads) threadGone(t);
+    lanesOfServerGone(p);
 
     // Nodes are looked at again by id at the end, as some are freed on the way.
     std::set<uint64_t> ids;

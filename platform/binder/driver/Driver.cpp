@@ -83,7 +83,8 @@ void Driver::onHello(int conn, Conn& c, const Message& m) {
         if (pit == mProcesses.end() || pit->second->pid != c.pid) {
             return protocolError(conn, "thread of an unknown process");
         }
-        if (pit->second->threads.size() >= pit->second->maxThreads + kMaxCallingThreads) {
+        const Process& p = *pit->second;
+        if (p.threads.size() >= p.maxThreads + kMaxCallingThreads + p.lanesServed) {
             return protocolError(conn, "too many threads");
         }
         auto t = std::make_unique<Thread>();
@@ -105,6 +106,7 @@ void Driver::onControl(Process* p, int conn, const Message& m) {
         case CLEAR_DEATH: return requestDeath(p, static_cast<uint32_t>(arg), false);
         case SET_MAX_THREADS: p->maxThreads = arg < kMaxThreadsCap ? arg : kMaxThreadsCap; return;
         case SET_CONTEXT_MGR: return setContextManager(p, conn, arg);
+        case LANE_CLOSED: return onLaneClosed(p, arg);
         default: return protocolError(conn, "not a control message");
     }
 }
@@ -113,7 +115,9 @@ void Driver::onThreadMessage(Thread* t, const Message& m) {
     switch (m.hdr.type) {
         case TRANSACTION: return onTransaction(t, m);
         case REPLY: return onReply(t, m.hdr, m.data, m.offsets);
-        case DONE: return onDone(t);
+        case DONE: return onDone(t, m.hdr.status);
+        case AWAIT_LANE: return onAwaitLane(t, m.hdr.id);
+        case ADOPT_LANE: return onAdoptLane(t, m.hdr.id);
         case ENTER_LOOPER: return onEnterLooper(t, (m.hdr.flags & LOOPER_MAIN) != 0);
         default: return protocolError(t->conn, "not a thread message");
     }
@@ -138,6 +142,7 @@ void Driver::decRef(Process* p, uint32_t handle) {
     if (it == p->refs.end() || it->second.count == 0) return;  // a stale release: nothing to give back
     if (--it->second.count > 0) return;
     Node* node = it->second.node;
+    lanesOfHandleGone(p, node);
     p->handleOf.erase(node);
     p->refs.erase(it);
     node->holders.erase(p);

@@ -26,6 +26,8 @@ class Transport {
 public:
     virtual ~Transport() = default;
     virtual void send(int conn, const MsgHeader& hdr, const void* data, const uint32_t* offsets) = 0;
+    // Sends a header with the descriptor `fd`, which the transport owns from now on.
+    virtual void sendFd(int conn, const MsgHeader& hdr, int fd) = 0;
     // Asks for a connection to be closed once the current message is handled.
     virtual void close(int conn) = 0;
 };
@@ -52,7 +54,7 @@ struct Ref {
 };
 
 struct Work {
-    enum Kind { TXN, DEAD_BINDER, RELEASE_NODE } kind;
+    enum Kind { TXN, DEAD_BINDER, RELEASE_NODE, LANE_OPEN } kind;
     Txn* txn;
     uint64_t value;
 };
@@ -67,6 +69,9 @@ struct Thread {
     Txn* asyncTxn = nullptr;      // the one-way transaction it is running
     std::vector<Txn*> incoming;   // transactions it serves, innermost last
     std::vector<Txn*> outgoing;   // transactions it waits on, innermost last
+    uint64_t laneWork = 0;        // the lane it was asked to serve, until it answers
+    uint64_t adopting = 0;        // the lane whose call it takes over, until its caller waits here
+    std::map<Node*, uint64_t> lanes;  // its lanes as a caller, by node; 0 where none is to be made
 };
 
 struct Process {
@@ -85,6 +90,25 @@ struct Process {
     size_t spawned = 0;
     bool contextDeath = false;
     size_t asyncBytes = 0;  // one-way calls to it, accepted and not yet done
+    size_t lanesServed = 0; // lanes to its nodes whose serving thread has not ended
+    size_t lanesHeld = 0;   // lanes its threads call on
+};
+
+// A direct connection between a calling thread and a thread of a node's
+// process that serves its plain calls. The driver keeps what it vouched
+// for: who calls, which node, and the way back when the call moves here.
+struct Lane {
+    uint64_t id = 0;
+    Thread* caller = nullptr;  // null once the caller's thread or its handle has gone
+    Node* node = nullptr;      // while the lane opens, or while the caller holds the node
+    Process* server = nullptr;
+    int32_t callerPid = 0;  // as the caller's connection showed it
+    uint32_t callerUid = 0;
+    int callerEnd = -1;  // kept until the server has taken its end
+    int serverEnd = -1;  // kept until the server's thread is given it
+    bool open = false;
+    Thread* adopter = nullptr;  // the serving thread that takes the call over
+    bool awaiting = false;      // the caller waits on its driver connection for it
 };
 
 struct Txn {
@@ -132,6 +156,7 @@ public:
     size_t processCount() const { return mProcesses.size(); }
     size_t nodeCount() const { return mNodes.size(); }
     size_t transactionCount() const { return mTxns.size(); }
+    size_t laneCount() const { return mLanes.size(); }
 
 private:
     struct Conn {
@@ -156,7 +181,7 @@ private:
     void onTransaction(Thread* t, const Message& m);
     void route(Thread* t, Txn* txn);
     void onReply(Thread* t, const MsgHeader& h, const uint8_t* data, const uint32_t* offsets);
-    void onDone(Thread* t);
+    void onDone(Thread* t, int32_t status);
     void onEnterLooper(Thread* t, bool isMain);
     Node* resolveHandle(Process* p, uint32_t handle);
     bool validObjects(Process* from, const uint8_t* data, uint32_t size, const uint32_t* offsets, uint32_t n);
@@ -175,6 +200,21 @@ private:
     void eraseOutgoing(Thread* caller, Txn* txn);
     void maybeFreeNode(Node* node);
 
+    // Lanes.cpp: direct connections for plain calls
+    void maybeOpenLane(Thread* caller, Node* node);
+    void sendLaneOpen(Thread* t, uint64_t id);
+    void onLaneDone(Thread* t, int32_t status);
+    bool handToCaller(Lane* lane);
+    void onAwaitLane(Thread* t, uint64_t id);
+    void onAdoptLane(Thread* t, uint64_t id);
+    void pairLane(Lane* lane);
+    void onLaneClosed(Process* p, uint64_t id);
+    void detachCaller(Lane* lane);
+    void lanesOfThreadGone(Thread* t);
+    void lanesOfServerGone(Process* p);
+    void lanesOfHandleGone(Process* p, Node* node);
+    Lane* findLane(uint64_t id);
+
     // Death.cpp: the end of threads and processes
     void threadGone(Thread* t);
     void processGone(Process* p);
@@ -190,12 +230,14 @@ private:
     std::map<int, std::unique_ptr<Thread>> mThreads;
     std::map<uint64_t, std::unique_ptr<Node>> mNodes;
     std::map<uint64_t, std::unique_ptr<Txn>> mTxns;
+    std::map<uint64_t, std::unique_ptr<Lane>> mLanes;
     Node* mContext = nullptr;
     bool mContextRestricted = false;
     pid_t mContextPid = 0;
     int mContextFirstConn = 0;
     uint64_t mNextNodeId = 1;
     uint64_t mNextTxnId = 1;
+    uint64_t mNextLaneId = 1;
 };
 
 }  // namespace binderd

@@ -165,8 +165,28 @@ void EventLoop::send(int conn, const MsgHeader& hdr, const void* data, const uin
     if (hdr.objectCount > 0) {
         memcpy(msg.data() + sizeof hdr + pad4(hdr.dataSize), offsets, hdr.objectCount * sizeof(uint32_t));
     }
+    enqueue(conn, Outgoing{std::move(msg)});
+}
+
+void EventLoop::sendFd(int conn, const MsgHeader& hdr, int fd) {
+    auto it = mConns.find(conn);
+    if (it == mConns.end() || mToClose.count(conn)) {
+        ::close(fd);
+        return;
+    }
+    Connection& c = it->second;
+    if (c.out.empty() && sendHeaderWithFd(c.fd, hdr, fd) == 0) {
+        ::close(fd);
+        return;
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&hdr);
+    enqueue(conn, Outgoing{std::vector<uint8_t>(bytes, bytes + sizeof hdr), fd});
+}
+
+void EventLoop::enqueue(int conn, Outgoing msg) {
+    Connection& c = mConns[conn];
     // Counted by the peer's pid: however many processes it greets as, one process has one budget.
-    account(c, ssize_t(msg.size()));
+    account(c, ssize_t(msg.bytes.size()));
     c.out.push_back(std::move(msg));
     if (mQueuedByOwner[c.owner] > kMaxQueuedBytes) {
         fprintf(stderr, "binderd: dropping a connection of pid %d: its process does not read\n", c.owner);
@@ -183,18 +203,36 @@ void EventLoop::account(Connection& c, ssize_t bytes) {
     if (total == 0) mQueuedByOwner.erase(c.owner);
 }
 
+void EventLoop::dropQueue(Connection& c) {
+    for (Outgoing& msg : c.out) {
+        if (msg.fd >= 0) ::close(msg.fd);
+    }
+    c.out.clear();
+    if (c.queued > 0) account(c, -ssize_t(c.queued));
+}
+
 void EventLoop::flush(int conn) {
     Connection& c = mConns[conn];
     while (!c.out.empty()) {
-        const std::vector<uint8_t>& msg = c.out.front();
-        const ssize_t r = ::send(c.fd, msg.data(), msg.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        Outgoing& msg = c.out.front();
+        ssize_t r;
+        if (msg.fd >= 0) {
+            MsgHeader hdr;
+            memcpy(&hdr, msg.bytes.data(), sizeof hdr);
+            const int err = sendHeaderWithFd(c.fd, hdr, msg.fd);
+            r = err == 0 ? 0 : -1;
+            errno = -err;
+        } else {
+            r = ::send(c.fd, msg.bytes.data(), msg.bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        }
         if (r < 0 && errno == EAGAIN) return;
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) {
             close(conn);
             return;
         }
-        account(c, -ssize_t(msg.size()));
+        if (msg.fd >= 0) ::close(msg.fd);
+        account(c, -ssize_t(msg.bytes.size()));
         c.out.pop_front();
     }
     watch(conn, false);
@@ -210,7 +248,7 @@ void EventLoop::closePending() {
         const int conn = *mToClose.begin();
         auto it = mConns.find(conn);
         if (it != mConns.end()) {
-            if (it->second.queued > 0) account(it->second, -ssize_t(it->second.queued));
+            dropQueue(it->second);
             mDriver.onDisconnect(conn);
             epoll_ctl(mEpoll, EPOLL_CTL_DEL, it->second.fd, nullptr);
             ::close(it->second.fd);

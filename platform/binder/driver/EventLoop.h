@@ -27,6 +27,7 @@ public:
     int run(int stopFd);
 
     void send(int conn, const MsgHeader& hdr, const void* data, const uint32_t* offsets) override;
+    void sendFd(int conn, const MsgHeader& hdr, int fd) override;
     void close(int conn) override;
 
     // Other descriptors the loop watches for input, with what to do then.
@@ -40,9 +41,14 @@ public:
     Driver& driver() { return mDriver; }
 
 private:
+    // A message that could not go at once; a header may carry a descriptor.
+    struct Outgoing {
+        std::vector<uint8_t> bytes;
+        int fd = -1;
+    };
     struct Connection {
         int fd;
-        std::deque<std::vector<uint8_t>> out;
+        std::deque<Outgoing> out;
         size_t queued = 0;
         pid_t owner = 0;  // the peer's pid: whose budget `queued` counts against
     };
@@ -56,6 +62,8 @@ private:
     void closePending();
     void watch(int conn, bool wantWrite);
     void account(Connection& c, ssize_t bytes);
+    void enqueue(int conn, Outgoing msg);
+    void dropQueue(Connection& c);
 
     const int mListenFd;
     const std::set<uid_t> mAllowedUids;

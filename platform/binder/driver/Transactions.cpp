@@ -162,6 +162,7 @@ void Driver::onTransaction(Thread* t, const Message& m) {
     // The sender's message is gone after this: a call that waits keeps a copy.
     if (txn->borrowed != nullptr && !txn->delivered) txn->data.assign(m.data, m.data + m.hdr.dataSize);
     txn->borrowed = nullptr;
+    if (!oneway && m.hdr.objectCount == 0) maybeOpenLane(t, node);
 }
 
 void Driver::route(Thread* t, Txn* txn) {
@@ -245,8 +246,9 @@ void Driver::onReply(Thread* t, const MsgHeader& h, const uint8_t* data, const u
     if (wasWork) becomeIdle(t);
 }
 
-void Driver::onDone(Thread* t) {
+void Driver::onDone(Thread* t, int32_t status) {
     if (!t->busy || t->workTxn != nullptr) return protocolError(t->conn, "done with nothing");
+    if (t->laneWork != 0) return onLaneDone(t, status);
     if (Txn* txn = t->asyncTxn) {
         t->asyncTxn = nullptr;
         Node* node = txn->target;
@@ -301,6 +303,9 @@ void Driver::dispatchWork(Process* p) {
                 break;
             case Work::RELEASE_NODE:
                 sendHeader(t->conn, RELEASE_NODE, 0, w.value);
+                break;
+            case Work::LANE_OPEN:
+                sendLaneOpen(t, w.value);
                 break;
         }
     }

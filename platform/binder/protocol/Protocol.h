@@ -28,6 +28,9 @@ enum MsgType : uint32_t {
     ENTER_LOOPER,       // flags = LOOPER_MAIN or 0
     SET_MAX_THREADS,    // target = count
     SET_CONTEXT_MGR,    // target = address of the local object
+    AWAIT_LANE,         // id = lane: its call was moved here, the caller waits for the reply on this thread
+    ADOPT_LANE,         // id = lane: the serving thread takes over the call it serves there; answered with ACK
+    LANE_CLOSED,        // control, target = lane: its serving thread has ended
 
     // driver -> process
     ACK = 100,            // status; for HELLO_*, SET_CONTEXT_MGR
@@ -39,6 +42,13 @@ enum MsgType : uint32_t {
     DEAD_BINDER,          // target = handle whose owner has gone; answered with DONE
     RELEASE_NODE,         // target = address of a local object no one holds; answered with DONE
     SPAWN_LOOPER,         // start one more pool thread
+    LANE_OPEN,            // with a socket: serve calls to local object `target` from sender pid/uid on it;
+                          // id = lane; answered with DONE, status 0 when taken
+    LANE,                 // with a socket: the way to handle `target` for this thread's plain calls; id = lane
+
+    // Over a lane, a socket pair between a calling thread and the thread that serves it: the caller
+    // sends TRANSACTION (code and data, no objects), the lane answers REPLY_DELIVERED or
+    LANE_MOVED = 200,     // wait for this call's reply on the driver connection
 };
 
 constexpr uint32_t FLAG_ONEWAY = 0x01;  // same value as IBinder::FLAG_ONEWAY

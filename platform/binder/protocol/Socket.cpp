@@ -57,16 +57,71 @@ int sendMessage(int fd, const MsgHeader& hdr, const void* data, const uint32_t* 
     }
 }
 
-ssize_t receiveMessage(int fd, uint8_t* buf, size_t cap, int flags) {
-    iovec iov{buf, cap};
+int sendHeaderWithFd(int fd, const MsgHeader& hdr, int passed) {
+    iovec iov{const_cast<MsgHeader*>(&hdr), sizeof hdr};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
     msghdr msg{};
     msg.msg_iov = &iov;
     msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    cmsghdr* c = CMSG_FIRSTHDR(&msg);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(sizeof(int));
+    memcpy(CMSG_DATA(c), &passed, sizeof passed);
+    for (;;) {
+        const ssize_t r = sendmsg(fd, &msg, MSG_NOSIGNAL);
+        if (r >= 0) return 0;
+        if (errno != EINTR) return -errno;
+    }
+}
+
+namespace {
+
+// The descriptor a message brought, if any; every other one is closed.
+int takePassedFd(msghdr* msg) {
+    int passed = -1;
+    for (cmsghdr* c = CMSG_FIRSTHDR(msg); c != nullptr; c = CMSG_NXTHDR(msg, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
+        const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (size_t i = 0; i < count; i++) {
+            int fd;
+            memcpy(&fd, CMSG_DATA(c) + i * sizeof fd, sizeof fd);
+            if (passed < 0) {
+                passed = fd;
+            } else {
+                close(fd);
+            }
+        }
+    }
+    return passed;
+}
+
+}  // namespace
+
+ssize_t receiveMessage(int fd, uint8_t* buf, size_t cap, int flags, int* passed) {
+    iovec iov{buf, cap};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    if (passed != nullptr) {
+        *passed = -1;
+        msg.msg_control = control;
+        msg.msg_controllen = sizeof control;
+        flags |= MSG_CMSG_CLOEXEC;
+    }
     for (;;) {
         const ssize_t r = recvmsg(fd, &msg, flags);
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return -errno;
-        if (msg.msg_flags & MSG_TRUNC) return -EMSGSIZE;
+        if (passed != nullptr) *passed = takePassedFd(&msg);
+        if (msg.msg_flags & MSG_TRUNC) {
+            if (passed != nullptr && *passed >= 0) close(*passed);
+            if (passed != nullptr) *passed = -1;
+            return -EMSGSIZE;
+        }
         return r;
     }
 }

@@ -23,9 +23,14 @@ int connectToDriver(const std::string& path);
 // Sends one message: header, data (padded to 4) and offsets. Returns 0 or -errno.
 int sendMessage(int fd, const MsgHeader& hdr, const void* data, const uint32_t* offsets);
 
+// Sends a message without payload and, with it, the descriptor `passed`. Returns 0 or -errno.
+int sendHeaderWithFd(int fd, const MsgHeader& hdr, int passed);
+
 // Receives one message into buf (kMaxMessage bytes). Returns its length,
 // 0 when the peer has gone, or -errno (-EMSGSIZE for an oversized message).
-ssize_t receiveMessage(int fd, uint8_t* buf, size_t cap, int flags = 0);
+// With `passed`, a descriptor that came with the message is stored there
+// (close on exec), else -1; without, such a descriptor is dropped.
+ssize_t receiveMessage(int fd, uint8_t* buf, size_t cap, int flags = 0, int* passed = nullptr);
 
 // Sends a greeting and waits, for a few seconds at most, for the driver's ACK
 // with status 0, which it stores in `ack`. Returns 0 or an errno value

@@ -10,6 +10,7 @@
 #include <binder/BpBinder.h>
 
 #include "ForkSafety.h"
+#include "LaneEnd.h"
 #include "Protocol.h"
 #include "Socket.h"
 
@@ -45,9 +46,22 @@ IPCThreadState* IPCThreadState::self() {
 }
 
 IPCThreadState::IPCThreadState()
-    : mProcess(ProcessState::self()), mMyPid(currentPid()), mFd(-1), mCallingPid(mMyPid), mCallingUid(getuid()) {}
+    : mProcess(ProcessState::self()),
+      mMyPid(currentPid()),
+      mFd(-1),
+      mCallingPid(mMyPid),
+      mCallingUid(getuid()),
+      mPassedFd(-1),
+      mServing(0) {}
 
+// A forked child closed its parent's descriptors already; their numbers may be others' now.
 IPCThreadState::~IPCThreadState() {
+    if (mMyPid != currentPid()) return;
+    for (auto& [handle, lane] : mLanes) {
+        mProcess->forgetLane(handle, lane.get());
+        lane->close();
+    }
+    dropPassedFd();
     if (mFd >= 0) closeDriverFd(mFd);
 }
 
@@ -102,8 +116,25 @@ status_t IPCThreadState::send(uint32_t type, uint32_t flags, uint64_t target, ui
     return ipc::sendMessage(mFd, hdr, data, offsets.data()) == 0 ? NO_ERROR : DEAD_OBJECT;
 }
 
+int IPCThreadState::takePassedFd() {
+    const int fd = mPassedFd;
+    mPassedFd = -1;
+    return fd;
+}
+
+void IPCThreadState::dropPassedFd() {
+    if (mPassedFd >= 0) closeDriverFd(mPassedFd);
+    mPassedFd = -1;
+}
+
 status_t IPCThreadState::receive(ipc::Message* msg) {
-    const ssize_t n = ipc::receiveMessage(mFd, mIn.data(), mIn.size());
+    dropPassedFd();
+    int passed = -1;
+    const ssize_t n = ipc::receiveMessage(mFd, mIn.data(), mIn.size(), 0, &passed);
+    if (passed >= 0) {
+        trackDriverFd(passed);
+        mPassedFd = passed;
+    }
     if (n <= 0 || !ipc::parseMessage(mIn.data(), size_t(n), msg) ||
         !ipc::validObjectOffsets(msg->hdr.dataSize, msg->offsets, msg->hdr.objectCount)) {
         __android_log_print(ANDROID_LOG_ERROR, kTag, "lost the binder driver (%zd)", n);
@@ -126,6 +157,14 @@ status_t IPCThreadState::transact(int32_t handle, uint32_t code, const Parcel& d
     if (reply == nullptr) reply = &fakeReply;
     reply->freeData();
     if (!fitsOneTransaction(data)) return FAILED_TRANSACTION;
+    const bool plain = !oneway && data.objectsCount() == 0;
+    // A thread that serves calls calls through the driver, which routes calls back to it.
+    if (plain && handle != 0 && mServing == 0) {
+        if (ipc::LaneEnd* lane = laneFor(handle)) return laneTransact(handle, lane, code, data, reply);
+    }
+    if (!oneway && mLaneCall.active && !mLaneCall.adopted) {
+        if (const status_t err = adoptLaneCall(); err != NO_ERROR) return err;
+    }
     if (!connect()) return DEAD_OBJECT;
     // The driver acknowledges a message that it must answer for before we may
     // let go of its objects: every one-way call and every parcel with objects.
@@ -202,6 +241,12 @@ void IPCThreadState::executeCommand(const ipc::Message& msg) {
         case ipc::SPAWN_LOOPER:
             mProcess->spawnPooledThread(false);
             break;
+        case ipc::LANE_OPEN:
+            startLane(msg);
+            break;
+        case ipc::LANE:
+            installLane(msg);
+            break;
         default:
             __android_log_print(ANDROID_LOG_WARN, kTag, "unexpected driver message %u", msg.hdr.type);
             break;
@@ -219,25 +264,27 @@ void IPCThreadState::executeTransaction(const ipc::Message& msg) {
     // The driver holds the node while a transaction is addressed to it.
     sp<BBinder> target = reinterpret_cast<BBinder*>(static_cast<uintptr_t>(msg.hdr.target));
     Parcel reply;
+    mServing++;
     const status_t error = target->transact(msg.hdr.code, data, &reply, msg.hdr.flags & ipc::FLAG_ONEWAY);
+    mServing--;
 
     mCallingPid = savedPid;
     mCallingUid = savedUid;
     if (msg.hdr.flags & ipc::FLAG_ONEWAY) {
         send(ipc::DONE, 0, 0, msg.hdr.id, 0, 0, nullptr);
     } else {
-        sendReply(msg, reply, error);
+        sendReply(msg.hdr.id, reply, error);
     }
 }
 
-void IPCThreadState::sendReply(const ipc::Message& msg, const Parcel& reply, status_t error) {
+void IPCThreadState::sendReply(uint64_t id, const Parcel& reply, status_t error) {
     // Only an error travels back, and then without data; a positive result is the stub's own.
     if (error < NO_ERROR || !fitsOneTransaction(reply)) {
-        send(ipc::REPLY, 0, 0, msg.hdr.id, 0, error < NO_ERROR ? error : FAILED_TRANSACTION, nullptr);
+        send(ipc::REPLY, 0, 0, id, 0, error < NO_ERROR ? error : FAILED_TRANSACTION, nullptr);
         return;
     }
     const bool needAck = reply.objectsCount() > 0;
-    if (send(ipc::REPLY, needAck ? ipc::FLAG_NEED_ACK : 0, 0, msg.hdr.id, 0, NO_ERROR, &reply) == NO_ERROR &&
+    if (send(ipc::REPLY, needAck ? ipc::FLAG_NEED_ACK : 0, 0, id, 0, NO_ERROR, &reply) == NO_ERROR &&
         needAck) {
         waitForResponse(nullptr, true);
     }

@@ -14,6 +14,7 @@
 #include <binder/IPCThreadState.h>
 
 #include "ForkSafety.h"
+#include "LaneEnd.h"
 #include "Protocol.h"
 #include "Socket.h"
 
@@ -163,10 +164,37 @@ sp<BpBinder> ProcessState::lookupProxy(int32_t handle) {
     return it == mHandles.end() ? nullptr : it->second.promote();
 }
 
+// The handle's lanes end with it: no thread can be calling on them, as no proxy is left.
 void ProcessState::expungeHandle(int32_t handle, BpBinder* binder) {
+    std::vector<std::shared_ptr<ipc::LaneEnd>> lanes;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        auto it = mHandles.find(handle);
+        if (it == mHandles.end() || it->second.unsafe_get() != binder) return;
+        mHandles.erase(it);
+        auto range = mLanes.equal_range(handle);
+        for (auto l = range.first; l != range.second; ++l) {
+            if (auto lane = l->second.lock()) lanes.push_back(std::move(lane));
+        }
+        mLanes.erase(range.first, range.second);
+    }
+    for (const auto& lane : lanes) lane->close();
+}
+
+bool ProcessState::addLane(int32_t handle, const std::shared_ptr<ipc::LaneEnd>& lane) {
     std::lock_guard<std::mutex> lock(mLock);
-    auto it = mHandles.find(handle);
-    if (it != mHandles.end() && it->second.unsafe_get() == binder) mHandles.erase(it);
+    if (!mHandles.count(handle)) return false;
+    mLanes.emplace(handle, lane);
+    return true;
+}
+
+void ProcessState::forgetLane(int32_t handle, const ipc::LaneEnd* lane) {
+    std::lock_guard<std::mutex> lock(mLock);
+    auto range = mLanes.equal_range(handle);
+    for (auto l = range.first; l != range.second;) {
+        const auto held = l->second.lock();
+        l = held == nullptr || held.get() == lane ? mLanes.erase(l) : std::next(l);
+    }
 }
 
 void ProcessState::nodeAcquired(BBinder* local) {

@@ -1,7 +1,9 @@
 // The driver's model on its own, fed messages through a fake transport:
 // routing, reference counts, faults and clean-up.
 #include <string.h>
+#include <unistd.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -26,6 +28,11 @@ public:
     void send(int conn, const MsgHeader& hdr, const void* data, const uint32_t*) override {
         const auto* d = static_cast<const uint8_t*>(data);
         sent[conn].push_back(Sent{hdr, std::vector<uint8_t>(d, d + hdr.dataSize)});
+    }
+    // The descriptor goes; what it came with stays to be looked at.
+    void sendFd(int conn, const MsgHeader& hdr, int fd) override {
+        ::close(fd);
+        send(conn, hdr, nullptr, nullptr);
     }
     void close(int conn) override { closed.insert(conn); }
 
@@ -432,3 +439,178 @@ TEST_F(DriverTest, ReplyToNothingIsAProtocolError) {
 }
 
 }  // namespace
+
+// Lanes: process 1 (the context manager) holds process 2's object 0x200, and
+// its thread (11) is free to call it; process 2's pool thread is 21.
+class DriverLaneTest : public DriverTest {
+protected:
+    void SetUp() override {
+        context();
+        process(2);
+        process(3);
+        const auto [in, h] = handOver(0x200);
+        handle = h;
+        send(11, REPLY, 0, 0, {}, {}, in.hdr.id);
+    }
+    // A synchronous call from `conn`, served and answered by 21.
+    void call(int conn, uint32_t target, const std::vector<uint8_t>& data = {},
+              const std::vector<uint32_t>& offsets = {}) {
+        send(conn, TRANSACTION, target, offsets.empty() ? 0 : FLAG_NEED_ACK, data, offsets);
+        ASSERT_EQ(INCOMING, last(21).hdr.type);
+        send(21, REPLY, 0, 0, {}, {}, last(21).hdr.id);
+    }
+    size_t count(int conn, uint32_t type) {
+        size_t n = 0;
+        for (const Sent& s : transport.sent[conn]) n += s.hdr.type == type;
+        return n;
+    }
+    // The first plain call opens a lane, which 21 takes; returns its id.
+    uint64_t openLane() {
+        call(11, handle);
+        const Sent open = last(21);
+        EXPECT_EQ(LANE_OPEN, open.hdr.type);
+        send(21, DONE, 0, 0, {}, {}, open.hdr.id, 0);
+        EXPECT_EQ(LANE, last(11).hdr.type);
+        return open.hdr.id;
+    }
+    // Another thread of process 2, as a lane's serving thread has when it calls out.
+    void laneThread(int conn) { thread(conn, 2); }
+    void thread(int conn, pid_t pid) {
+        driver.onConnect(conn, pid, 1000);
+        send(conn, HELLO_THREAD, kProtocolVersion, 0, {}, {}, transport.sent[pid * 10].front().hdr.id);
+    }
+
+    uint32_t handle = 0;
+};
+
+TEST_F(DriverLaneTest, PlainCallOpensALaneForTheCallerAsItsConnectionShowsIt) {
+    call(11, handle);
+    const Sent open = last(21);
+    ASSERT_EQ(LANE_OPEN, open.hdr.type);
+    EXPECT_EQ(0x200u, open.hdr.target);
+    EXPECT_EQ(1, open.hdr.senderPid);
+    EXPECT_EQ(1000u, open.hdr.senderUid);
+    EXPECT_EQ(0u, count(11, LANE));  // not before the server has a thread on it
+
+    send(21, DONE, 0, 0, {}, {}, open.hdr.id, 0);
+    EXPECT_EQ(LANE, last(11).hdr.type);
+    EXPECT_EQ(handle, last(11).hdr.target);
+    EXPECT_EQ(open.hdr.id, last(11).hdr.id);
+    call(11, handle);
+    EXPECT_EQ(1u, count(21, LANE_OPEN));
+    EXPECT_EQ(1u, driver.laneCount());
+}
+
+// Calls that need the driver open no lane.
+TEST_F(DriverLaneTest, CallsThatNeedTheDriverOpenNoLane) {
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } cases[] = {
+        {"one-way", [&] {
+             send(11, TRANSACTION, handle, FLAG_ONEWAY | FLAG_NEED_ACK);
+             send(21, DONE, 0);
+         }},
+        {"with an object", [&] { call(11, handle, binderObject(0x300), {0}); }},
+        {"to the context manager", [&] {
+             send(21, TRANSACTION, 0);
+             send(11, REPLY, 0, 0, {}, {}, last(11).hdr.id);
+         }},
+        {"while serving a call", [&] {
+             send(31, TRANSACTION, 0);
+             const uint64_t serving = last(11).hdr.id;
+             send(11, TRANSACTION, handle);
+             send(21, REPLY, 0, 0, {}, {}, last(21).hdr.id);
+             send(11, REPLY, 0, 0, {}, {}, serving);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.call();
+        EXPECT_EQ(0u, count(21, LANE_OPEN) + count(11, LANE_OPEN));
+    }
+    EXPECT_EQ(0u, driver.laneCount());
+}
+
+TEST_F(DriverLaneTest, RefusedLaneIsNotAskedForAgain) {
+    call(11, handle);
+    send(21, DONE, 0, 0, {}, {}, last(21).hdr.id, NO_MEMORY);
+    EXPECT_EQ(0u, count(11, LANE));
+    EXPECT_EQ(0u, driver.laneCount());
+    call(11, handle);
+    EXPECT_EQ(1u, count(21, LANE_OPEN));
+}
+
+// A process serves at most as many lanes as its pool may have threads.
+TEST_F(DriverLaneTest, PoolMaximumBoundsTheLanesAProcessServes) {
+    thread(12, 1);
+    send(20, SET_MAX_THREADS, 1);
+    call(11, handle);
+    send(21, DONE, 0, 0, {}, {}, last(21).hdr.id, 0);
+    call(12, handle);
+    EXPECT_EQ(1u, count(21, LANE_OPEN));
+    EXPECT_EQ(0u, count(12, LANE));
+}
+
+TEST_F(DriverLaneTest, PoolMaximumOfNoneServesNoLane) {
+    send(20, SET_MAX_THREADS, 0);
+    call(11, handle);
+    EXPECT_EQ(0u, count(21, LANE_OPEN));
+}
+
+// The serving thread takes the call over and the caller waits here: in
+// either order, the call is then the driver's, and so is its reply.
+TEST_F(DriverLaneTest, MovedCallBecomesTheDriversWhicheverSideComesFirst) {
+    const uint64_t lane = openLane();
+    for (const bool adoptFirst : {true, false}) {
+        SCOPED_TRACE(adoptFirst ? "adopt first" : "await first");
+        const int server = adoptFirst ? 22 : 23;
+        laneThread(server);
+        if (adoptFirst) send(server, ADOPT_LANE, 0, 0, {}, {}, lane);
+        send(11, AWAIT_LANE, 0, 0, {}, {}, lane);
+        if (!adoptFirst) {
+            EXPECT_EQ(1u, count(server, ACK));  // its greeting's only
+            send(server, ADOPT_LANE, 0, 0, {}, {}, lane);
+        }
+        const Sent ack = last(server);
+        ASSERT_EQ(ACK, ack.hdr.type);
+        ASSERT_EQ(NO_ERROR, ack.hdr.status);
+        send(server, REPLY, 0, 0, {7, 7, 7, 7}, {}, ack.hdr.id);
+        EXPECT_EQ(REPLY_DELIVERED, last(11).hdr.type);
+        EXPECT_EQ((std::vector<uint8_t>{7, 7, 7, 7}), last(11).data);
+    }
+}
+
+TEST_F(DriverLaneTest, MovesOfSomeoneElsesLaneAreRefused) {
+    const uint64_t lane = openLane();
+    send(31, ADOPT_LANE, 0, 0, {}, {}, lane);
+    EXPECT_EQ(ACK, last(31).hdr.type);
+    EXPECT_EQ(DEAD_OBJECT, last(31).hdr.status);
+    send(31, AWAIT_LANE, 0, 0, {}, {}, lane);
+    EXPECT_TRUE(transport.closed.count(31));
+    // A lane that is gone: its server has gone meanwhile.
+    send(11, AWAIT_LANE, 0, 0, {}, {}, lane + 100);
+    EXPECT_EQ(DEAD_REPLY, last(11).hdr.type);
+}
+
+TEST_F(DriverLaneTest, ServerGoingEndsTheWaitOfACallerThatMovedOver) {
+    const uint64_t lane = openLane();
+    send(11, AWAIT_LANE, 0, 0, {}, {}, lane);
+    driver.onDisconnect(21);
+    driver.onDisconnect(20);
+    EXPECT_EQ(DEAD_REPLY, last(11).hdr.type);
+    EXPECT_EQ(0u, driver.laneCount());
+}
+
+// The server's thread may outlive the caller's end: the lane counts until it says it has ended.
+TEST_F(DriverLaneTest, LaneCountsUntilItsServerSaysItHasEnded) {
+    const uint64_t lane = openLane();
+    send(30, LANE_CLOSED, lane);
+    EXPECT_EQ(1u, driver.laneCount());
+    send(10, DEC_HANDLE, handle);
+    EXPECT_EQ(1u, driver.laneCount());
+    send(20, LANE_CLOSED, lane);
+    EXPECT_EQ(0u, driver.laneCount());
+    disconnectAll();
+    EXPECT_EQ(0u, driver.nodeCount());
+}

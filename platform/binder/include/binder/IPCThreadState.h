@@ -4,6 +4,8 @@
 #include <stdint.h>
 #include <sys/types.h>
 
+#include <map>
+#include <memory>
 #include <vector>
 
 #include <binder/Parcel.h>
@@ -11,7 +13,10 @@
 
 namespace android {
 
-namespace ipc { struct Message; }
+namespace ipc {
+struct LaneEnd;
+struct Message;
+}  // namespace ipc
 
 // One thread's connection to the binder driver.
 class IPCThreadState {
@@ -48,8 +53,31 @@ private:
     status_t waitForResponse(Parcel* reply, bool untilAck);
     void executeCommand(const ipc::Message& msg);
     void executeTransaction(const ipc::Message& msg);
-    void sendReply(const ipc::Message& msg, const Parcel& reply, status_t error);
+    void sendReply(uint64_t id, const Parcel& reply, status_t error);
     void unflatten(const ipc::Message& msg, Parcel* parcel);
+    int takePassedFd();
+    void dropPassedFd();
+
+    // Lanes.cpp: plain calls over a lane, on both sides
+    ipc::LaneEnd* laneFor(int32_t handle);
+    void installLane(const ipc::Message& msg);
+    void dropLane(int32_t handle);
+    status_t laneTransact(int32_t handle, ipc::LaneEnd* lane, uint32_t code, const Parcel& data, Parcel* reply);
+    void startLane(const ipc::Message& msg);
+    void serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid_t uid, uint64_t laneId);
+    bool serveLaneCall(const sp<BBinder>& target, const ipc::Message& msg, Parcel* data, Parcel* reply);
+    status_t adoptLaneCall();
+
+    // The lane call this thread serves, if any.
+    struct LaneCall {
+        int fd = -1;
+        uint64_t lane = 0;
+        pid_t pid = 0;
+        uid_t uid = 0;
+        bool active = false;
+        bool adopted = false;  // it went over to the driver, as transaction `txn`
+        uint64_t txn = 0;
+    };
 
     const sp<ProcessState> mProcess;
     const pid_t mMyPid;
@@ -57,6 +85,10 @@ private:
     pid_t mCallingPid;
     uid_t mCallingUid;
     std::vector<uint8_t> mIn;
+    int mPassedFd;  // a descriptor the latest message brought, until taken
+    int mServing;   // calls this thread serves: its own calls then go through the driver
+    LaneCall mLaneCall;
+    std::map<int32_t, std::shared_ptr<ipc::LaneEnd>> mLanes;  // by handle
 };
 
 }  // namespace android

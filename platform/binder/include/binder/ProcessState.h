@@ -5,12 +5,15 @@
 #include <sys/types.h>
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include <binder/IBinder.h>
 
 namespace android {
+
+namespace ipc { struct LaneEnd; }
 
 // The process's side of the binder driver: its identity connection, its
 // proxies by handle, the local objects other processes hold, its thread pool.
@@ -40,6 +43,10 @@ public:
     bool ensureConnected();
     // What this process's threads greet the driver with; 0 without a driver.
     uint64_t token();
+    // A thread's lane to `handle`: kept while the handle is, closed when it
+    // goes. False, and nothing kept, when the handle has gone already.
+    bool addLane(int32_t handle, const std::shared_ptr<ipc::LaneEnd>& lane);
+    void forgetLane(int32_t handle, const ipc::LaneEnd* lane);
 
 private:
     ProcessState();
@@ -60,6 +67,7 @@ private:
     uint64_t mToken;
     std::mutex mLock;
     std::map<int32_t, wp<BpBinder>> mHandles;
+    std::multimap<int32_t, std::weak_ptr<ipc::LaneEnd>> mLanes;
     std::map<uintptr_t, Export> mExports;
     sp<IBinder> mContextObject;
     bool mThreadPoolStarted;

@@ -1,0 +1,249 @@
+// Lanes: direct connections for plain calls. The driver makes every lane, so
+// it alone vouches for who calls on one; it keeps what needs the global view
+// (nodes, nested calls, death), and a lane's call comes back here when it
+// needs that view.
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <utils/Errors.h>
+
+#include "Driver.h"
+
+namespace binderd {
+
+using namespace android::ipc;
+
+namespace {
+
+// Lanes the threads of one process call on, each a descriptor there.
+constexpr size_t kMaxLanesHeld = 64;
+
+void closeEnd(int* fd) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+}
+
+}  // namespace
+
+Lane* Driver::findLane(uint64_t id) {
+    auto it = mLanes.find(id);
+    return it == mLanes.end() ? nullptr : it->second.get();
+}
+
+// After a plain synchronous call from a thread that serves nothing to a node
+// of another process, the two get a lane. A process serves at most as many
+// lanes as its pool may have threads (none when that is 0).
+void Driver::maybeOpenLane(Thread* caller, Node* node) {
+    Process* server = node->owner;
+    if (node == mContext || server == nullptr || server == caller->proc || !caller->incoming.empty()) return;
+    if (caller->lanes.count(node) || server->lanesServed >= server->maxThreads ||
+        caller->proc->lanesHeld >= kMaxLanesHeld) {
+        return;
+    }
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return;
+    auto lane = std::make_unique<Lane>();
+    lane->id = mNextLaneId++;
+    lane->caller = caller;
+    lane->node = node;
+    lane->server = server;
+    lane->callerPid = caller->proc->pid;
+    lane->callerUid = caller->proc->uid;
+    lane->callerEnd = ends[0];
+    lane->serverEnd = ends[1];
+    caller->lanes[node] = lane->id;
+    caller->proc->lanesHeld++;
+    server->lanesServed++;
+    node->txns++;  // held until the server has answered
+    const uint64_t id = lane->id;
+    mLanes[id] = std::move(lane);
+    queueWork(server, Work{Work::LANE_OPEN, nullptr, id});
+}
+
+void Driver::sendLaneOpen(Thread* t, uint64_t id) {
+    Lane* lane = findLane(id);
+    t->laneWork = id;
+    MsgHeader h = makeHeader(LANE_OPEN, lane->node->ptr, 0, 0, id);
+    h.senderPid = lane->callerPid;
+    h.senderUid = lane->callerUid;
+    mTransport.sendFd(t->conn, h, lane->serverEnd);
+    lane->serverEnd = -1;
+}
+
+// The server has a thread on its end, or refused: the caller gets its end,
+// or the lane goes.
+void Driver::onLaneDone(Thread* t, int32_t status) {
+    Lane* lane = findLane(t->laneWork);
+    t->laneWork = 0;
+    Node* node = lane->node;
+    node->txns--;
+    Thread* caller = lane->caller;
+    if (status != 0) {
+        if (caller != nullptr) {
+            caller->lanes[node] = 0;  // refused: not asked again
+            caller->proc->lanesHeld--;
+        }
+        closeEnd(&lane->callerEnd);
+        lane->server->lanesServed--;
+        mLanes.erase(lane->id);
+    } else {
+        lane->open = true;
+        if (!handToCaller(lane)) {
+            // Its thread sees the closed end and ends, and the server says so.
+            detachCaller(lane);
+            lane->node = nullptr;
+            closeEnd(&lane->callerEnd);
+        }
+    }
+    becomeIdle(t);
+    maybeFreeNode(node);
+}
+
+// Gives the caller its end, named by its handle for the node; false when it holds none now.
+bool Driver::handToCaller(Lane* lane) {
+    Thread* caller = lane->caller;
+    if (caller == nullptr) return false;
+    auto handle = caller->proc->handleOf.find(lane->node);
+    if (handle == caller->proc->handleOf.end()) return false;
+    mTransport.sendFd(caller->conn, makeHeader(LANE, handle->second, 0, 0, lane->id), lane->callerEnd);
+    lane->callerEnd = -1;
+    return true;
+}
+
+// The caller waits on its driver connection for the call it made on the lane.
+void Driver::onAwaitLane(Thread* t, uint64_t id) {
+    Lane* lane = findLane(id);
+    // Its server has gone meanwhile.
+    if (lane == nullptr) return sendHeader(t->conn, DEAD_REPLY, android::DEAD_OBJECT);
+    if (lane->caller != t || lane->awaiting || t->outgoing.size() > t->incoming.size()) {
+        return protocolError(t->conn, "wait for no call of its lanes");
+    }
+    lane->awaiting = true;
+    if (lane->adopter != nullptr) pairLane(lane);
+}
+
+// The thread serving a lane's call takes it over, to call out or to reply
+// with objects; the answer comes once the caller waits here too.
+void Driver::onAdoptLane(Thread* t, uint64_t id) {
+    Lane* lane = findLane(id);
+    if (lane == nullptr || lane->server != t->proc || !lane->open || lane->caller == nullptr ||
+        lane->adopter != nullptr || t->adopting != 0 || t->outgoing.size() > t->incoming.size()) {
+        return sendHeader(t->conn, ACK, android::DEAD_OBJECT);
+    }
+    lane->adopter = t;
+    t->adopting = id;
+    if (lane->awaiting) pairLane(lane);
+}
+
+// From now on the call is one of the driver's, as if it had come through here.
+void Driver::pairLane(Lane* lane) {
+    Thread* caller = lane->caller;
+    Thread* server = lane->adopter;
+    lane->adopter = nullptr;
+    lane->awaiting = false;
+    server->adopting = 0;
+    auto owned = std::make_unique<Txn>();
+    Txn* txn = owned.get();
+    txn->id = mNextTxnId++;
+    txn->from = caller;
+    txn->parent = caller->incoming.empty() ? 0 : caller->incoming.back()->id;
+    txn->target = lane->node;
+    txn->senderPid = lane->callerPid;
+    txn->senderUid = lane->callerUid;
+    txn->delivered = true;
+    mTxns[txn->id] = std::move(owned);
+    lane->node->txns++;
+    caller->outgoing.push_back(txn);
+    server->incoming.push_back(txn);
+    sendHeader(server->conn, ACK, 0, 0, txn->id);
+}
+
+void Driver::onLaneClosed(Process* p, uint64_t id) {
+    Lane* lane = findLane(id);
+    if (lane == nullptr || lane->server != p || !lane->open) return;  // a stale notice
+    if (Thread* caller = lane->caller) {
+        caller->lanes[lane->node] = 0;
+        detachCaller(lane);
+    }
+    p->lanesServed--;
+    mLanes.erase(id);
+}
+
+// The caller's side of a lane has gone (its thread, its handle): what waited
+// on it is answered, and a lane its server has not been given yet goes.
+void Driver::detachCaller(Lane* lane) {
+    Thread* caller = lane->caller;
+    if (caller == nullptr) return;
+    caller->proc->lanesHeld--;
+    lane->caller = nullptr;
+    lane->awaiting = false;
+    if (Thread* adopter = lane->adopter) {
+        lane->adopter = nullptr;
+        adopter->adopting = 0;
+        sendHeader(adopter->conn, ACK, android::DEAD_OBJECT);
+    }
+    if (lane->serverEnd >= 0) {
+        auto& todo = lane->server->todo;
+        todo.erase(std::remove_if(todo.begin(), todo.end(),
+                                  [&](const Work& w) { return w.kind == Work::LANE_OPEN && w.value == lane->id; }),
+                   todo.end());
+        closeEnd(&lane->serverEnd);
+        closeEnd(&lane->callerEnd);
+        lane->server->lanesServed--;
+        Node* node = lane->node;
+        node->txns--;
+        mLanes.erase(lane->id);
+        maybeFreeNode(node);
+        return;
+    }
+    if (lane->open) lane->node = nullptr;  // one that opens keeps its node until the server answers
+}
+
+void Driver::lanesOfThreadGone(Thread* t) {
+    if (t->laneWork != 0) onLaneDone(t, android::DEAD_OBJECT);
+    if (Lane* lane = findLane(t->adopting)) {
+        lane->adopter = nullptr;
+        if (lane->awaiting && lane->caller != nullptr) {
+            lane->awaiting = false;
+            sendHeader(lane->caller->conn, DEAD_REPLY, android::DEAD_OBJECT);
+        }
+    }
+    t->adopting = 0;
+    for (auto& [node, id] : t->lanes) {
+        if (Lane* lane = findLane(id)) detachCaller(lane);
+    }
+    t->lanes.clear();
+}
+
+// The server's end of every lane goes with it: a caller waiting here learns it.
+void Driver::lanesOfServerGone(Process* p) {
+    std::vector<uint64_t> ids;
+    for (auto& [id, lane] : mLanes) {
+        if (lane->server == p) ids.push_back(id);
+    }
+    for (uint64_t id : ids) {
+        Lane* lane = findLane(id);
+        if (Thread* caller = lane->caller) {
+            if (lane->awaiting) sendHeader(caller->conn, DEAD_REPLY, android::DEAD_OBJECT);
+            caller->proc->lanesHeld--;
+        }
+        if (!lane->open) lane->node->txns--;
+        closeEnd(&lane->serverEnd);
+        closeEnd(&lane->callerEnd);
+        mLanes.erase(id);
+    }
+}
+
+void Driver::lanesOfHandleGone(Process* p, Node* node) {
+    for (auto& [conn, t] : p->threads) {
+        auto it = t->lanes.find(node);
+        if (it == t->lanes.end()) continue;
+        const uint64_t id = it->second;
+        t->lanes.erase(it);
+        if (Lane* lane = findLane(id)) detachCaller(lane);
+    }
+}
+
+}  // namespace binderd

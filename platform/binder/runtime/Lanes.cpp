@@ -1,0 +1,195 @@
+// Plain calls over lanes. The driver hands a thread a lane to a node after
+// its first plain call there; from then on such a call is one message each
+// way, as on a socket pair. What needs the driver's global view goes back
+// to it: a serving thread that calls out, or replies with objects, first
+// moves its call over to the driver, and the caller then waits there.
+#include <pthread.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#include <android/log.h>
+#include <binder/Binder.h>
+#include <binder/IPCThreadState.h>
+
+#include "ForkSafety.h"
+#include "LaneEnd.h"
+#include "Protocol.h"
+#include "Socket.h"
+
+namespace android {
+
+namespace {
+
+const char* const kTag = "IPCThreadState";
+std::atomic<int> gLaneSeq{1};
+
+bool fitsOneTransaction(const Parcel& p) {
+    return ipc::payloadSize(static_cast<uint32_t>(p.dataSize()), static_cast<uint32_t>(p.objectsCount())) <=
+           ipc::kMaxPayload;
+}
+
+}  // namespace
+
+void ipc::LaneEnd::close() {
+    const int socket = fd.exchange(-1);
+    if (socket >= 0) closeDriverFd(socket);
+}
+
+// ---- the calling side
+
+ipc::LaneEnd* IPCThreadState::laneFor(int32_t handle) {
+    auto it = mLanes.find(handle);
+    if (it == mLanes.end()) return nullptr;
+    if (it->second->fd.load(std::memory_order_relaxed) >= 0) return it->second.get();
+    mLanes.erase(it);  // closed when its handle went
+    return nullptr;
+}
+
+void IPCThreadState::installLane(const ipc::Message& msg) {
+    const int fd = takePassedFd();
+    if (fd < 0) return;
+    const auto handle = static_cast<int32_t>(msg.hdr.target);
+    auto lane = std::make_shared<ipc::LaneEnd>(fd, msg.hdr.id);
+    dropLane(handle);
+    if (!mProcess->addLane(handle, lane)) {
+        lane->close();
+        return;
+    }
+    mLanes[handle] = std::move(lane);
+}
+
+void IPCThreadState::dropLane(int32_t handle) {
+    auto it = mLanes.find(handle);
+    if (it == mLanes.end()) return;
+    mProcess->forgetLane(handle, it->second.get());
+    it->second->close();
+    mLanes.erase(it);
+}
+
+// The lane's end closes only with the serving process (or a serving thread
+// that has failed): the call is lost with it.
+status_t IPCThreadState::laneTransact(int32_t handle, ipc::LaneEnd* lane, uint32_t code, const Parcel& data,
+                                      Parcel* reply) {
+    const int fd = lane->fd.load(std::memory_order_relaxed);
+    ipc::MsgHeader hdr = ipc::makeHeader(ipc::TRANSACTION, 0, 0, code);
+    hdr.dataSize = static_cast<uint32_t>(data.dataSize());
+    ipc::Message msg;
+    ssize_t n = -1;
+    if (ipc::sendMessage(fd, hdr, data.data(), nullptr) == 0) n = ipc::receiveMessage(fd, mIn.data(), mIn.size());
+    if (n <= 0 || !ipc::parseMessage(mIn.data(), size_t(n), &msg) || msg.hdr.objectCount != 0 ||
+        (msg.hdr.type != ipc::REPLY_DELIVERED && msg.hdr.type != ipc::LANE_MOVED)) {
+        dropLane(handle);
+        return DEAD_OBJECT;
+    }
+    if (msg.hdr.type == ipc::LANE_MOVED) {
+        if (send(ipc::AWAIT_LANE, 0, 0, lane->id, 0, 0, nullptr) != NO_ERROR) return DEAD_OBJECT;
+        return waitForResponse(reply, false);
+    }
+    unflatten(msg, reply);
+    return msg.hdr.status;
+}
+
+// ---- the serving side
+
+// The driver holds the node until we answer, so the object is alive to be held here.
+void IPCThreadState::startLane(const ipc::Message& msg) {
+    const int fd = takePassedFd();
+    status_t err = fd < 0 ? BAD_VALUE : NO_ERROR;
+    if (err == NO_ERROR) {
+        const sp<BBinder> target = reinterpret_cast<BBinder*>(static_cast<uintptr_t>(msg.hdr.target));
+        const pid_t pid = msg.hdr.senderPid;
+        const uid_t uid = msg.hdr.senderUid;
+        const uint64_t id = msg.hdr.id;
+        try {
+            std::thread([fd, target, pid, uid, id] { IPCThreadState::self()->serveLane(fd, target, pid, uid, id); })
+                .detach();
+        } catch (const std::system_error& e) {
+            __android_log_print(ANDROID_LOG_WARN, kTag, "no thread for a lane: %s", e.what());
+            closeDriverFd(fd);
+            err = NO_MEMORY;
+        }
+    }
+    send(ipc::DONE, 0, 0, msg.hdr.id, 0, err, nullptr);
+}
+
+void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid_t uid, uint64_t laneId) {
+    char name[16];
+    snprintf(name, sizeof name, "BinderLane_%X", gLaneSeq.fetch_add(1) & 0xfff);
+    pthread_setname_np(pthread_self(), name);
+    std::vector<uint8_t> in(ipc::kMaxMessage);
+    // Kept from call to call: large payloads then cost no fresh memory each time.
+    Parcel data, reply;
+    mLaneCall = LaneCall{fd, laneId, pid, uid};
+    mServing++;
+    for (;;) {
+        const ssize_t n = ipc::receiveMessage(fd, in.data(), in.size());
+        ipc::Message msg;
+        if (n <= 0 || !ipc::parseMessage(in.data(), size_t(n), &msg) || msg.hdr.type != ipc::TRANSACTION ||
+            msg.hdr.objectCount != 0 || (msg.hdr.flags & ipc::FLAG_ONEWAY) != 0) {
+            break;
+        }
+        if (!serveLaneCall(target, msg, &data, &reply)) break;
+    }
+    mServing--;
+    mLaneCall = LaneCall{};
+    closeDriverFd(fd);
+    mProcess->sendControl(ipc::LANE_CLOSED, laneId);
+}
+
+// Returns false when the lane has broken.
+bool IPCThreadState::serveLaneCall(const sp<BBinder>& target, const ipc::Message& msg, Parcel* data,
+                                   Parcel* reply) {
+    data->ipcSetData(msg.data, msg.hdr.dataSize, {}, {});
+    reply->freeData();
+    mCallingPid = mLaneCall.pid;
+    mCallingUid = mLaneCall.uid;
+    mLaneCall.active = true;
+    mLaneCall.adopted = false;
+    const status_t error = target->transact(msg.hdr.code, *data, reply, 0);
+    mCallingPid = mMyPid;
+    mCallingUid = getuid();
+    mLaneCall.active = false;
+    const bool fits = error < NO_ERROR || fitsOneTransaction(*reply);
+    if (!mLaneCall.adopted && fits && error >= NO_ERROR && reply->objectsCount() > 0) {
+        // Objects are the driver's to translate; with the caller gone there is no one to tell.
+        if (adoptLaneCall() != NO_ERROR) return true;
+    }
+    if (mLaneCall.adopted) {
+        sendReply(mLaneCall.txn, *reply, error);
+        return true;
+    }
+    ipc::MsgHeader hdr = ipc::makeHeader(ipc::REPLY_DELIVERED);
+    // Only an error travels back, and then without data; a positive result is the stub's own.
+    if (error < NO_ERROR || !fits) {
+        hdr.status = error < NO_ERROR ? error : FAILED_TRANSACTION;
+    } else {
+        hdr.dataSize = static_cast<uint32_t>(reply->dataSize());
+    }
+    return ipc::sendMessage(mLaneCall.fd, hdr, reply->data(), nullptr) == 0;
+}
+
+// Moves the lane call this thread serves over to the driver: it tells the
+// caller to wait there and answers once the caller does.
+status_t IPCThreadState::adoptLaneCall() {
+    if (!connect()) return DEAD_OBJECT;
+    if (send(ipc::ADOPT_LANE, 0, 0, mLaneCall.lane, 0, 0, nullptr) != NO_ERROR) return DEAD_OBJECT;
+    // A caller that has gone cannot hear it; the driver knows and answers so.
+    ipc::sendMessage(mLaneCall.fd, ipc::makeHeader(ipc::LANE_MOVED), nullptr, nullptr);
+    for (;;) {
+        ipc::Message msg;
+        if (receive(&msg) != NO_ERROR) return DEAD_OBJECT;
+        if (msg.hdr.type != ipc::ACK) {
+            executeCommand(msg);
+            continue;
+        }
+        if (msg.hdr.status != NO_ERROR) return msg.hdr.status;
+        mLaneCall.adopted = true;
+        mLaneCall.txn = msg.hdr.id;
+        return NO_ERROR;
+    }
+}
+
+}  // namespace android

@@ -1,0 +1,990 @@
+// Direct connections ("lanes") between a calling thread and a service:
+// which calls take them, that nothing else a caller sees changes (identity,
+// nested calls, objects, one-way order, death, fork, bounds), and what a
+// message on a lane cannot do.
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <binder/Binder.h>
+#include <binder/IPCThreadState.h>
+#include <binder/IServiceManager.h>
+#include <binder/Parcel.h>
+#include <binder/ProcessState.h>
+#include <gtest/gtest.h>
+
+#include "BinderWorld.h"
+#include "Protocol.h"
+#include "Socket.h"
+#include "TestService.h"
+
+using namespace android;
+using namespace koral::test;
+
+namespace {
+
+// A thread's plain calls take its lane from the third one at the latest.
+constexpr int kWarmUpCalls = 3;
+// How long a lane may take to come, or to go. Where a test needs a lane for
+// what it checks, it calls until it has one, for this long at most.
+constexpr int kLaneChangeMs = 5000;
+
+class Deadline {
+public:
+    Deadline() : mUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(kLaneChangeMs)) {}
+    bool passed() const { return std::chrono::steady_clock::now() >= mUntil; }
+
+private:
+    const std::chrono::steady_clock::time_point mUntil;
+};
+
+pid_t threadId() { return static_cast<pid_t>(syscall(SYS_gettid)); }
+
+sp<IBinder> lookup(const std::string& name) { return defaultServiceManager()->checkService(String16(name.c_str())); }
+
+bool isLaneName(const std::string& name) {
+    const std::string prefix = "BinderLane_";
+    return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+           name.find_first_not_of("0123456789abcdefABCDEF", prefix.size()) == std::string::npos;
+}
+
+// The threads of process `pid` that serve lanes.
+int laneThreads(pid_t pid) {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream comm(task.path() / "comm");  // a thread that has just gone leaves nothing to read
+        std::string name;
+        if (std::getline(comm, name) && isLaneName(name)) n++;
+    }
+    return n;
+}
+
+// Polls until process `pid` has `expected` lane threads; the last count seen.
+int awaitLaneThreads(pid_t pid, int expected) {
+    const Deadline deadline;
+    int n = laneThreads(pid);
+    while (n != expected && !deadline.passed()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        n = laneThreads(pid);
+    }
+    return n;
+}
+
+// Where, and for whom, the service ran one THREAD_NAME call.
+struct Served {
+    status_t err = UNKNOWN_ERROR;
+    std::string thread;
+    pid_t pid = 0;
+    uid_t uid = 0;
+    bool onLane() const { return err == NO_ERROR && isLaneName(thread); }
+};
+
+Served whoServes(const sp<IBinder>& svc) {
+    Served s;
+    Parcel data, reply;
+    s.err = svc->transact(TestService::THREAD_NAME, data, &reply);
+    s.thread = reply.readString8().string();
+    s.pid = reply.readInt32();
+    s.uid = static_cast<uid_t>(reply.readInt32());
+    return s;
+}
+
+// Calls `svc` until a call is served on a lane, or fails, or fails `check`,
+// or the lane is late; the last call. A thread takes in its lane on a call
+// through the driver, so calls go on meanwhile.
+Served warmLane(const sp<IBinder>& svc, const std::function<bool(const Served&)>& check = nullptr) {
+    const Deadline deadline;
+    Served s = whoServes(svc);
+    for (int i = 1; s.err == NO_ERROR && (!check || check(s)) && !s.onLane() && !deadline.passed(); i++) {
+        if (i >= kWarmUpCalls) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        s = whoServes(svc);
+    }
+    return s;
+}
+
+// Warms this thread's lane, expecting it to be taken; false when a call failed.
+bool expectWarmLane(const sp<IBinder>& svc) {
+    const Served s = warmLane(svc);
+    EXPECT_EQ(NO_ERROR, s.err);
+    if (s.err == NO_ERROR) {
+        EXPECT_TRUE(s.onLane()) << "no lane within " << kLaneChangeMs << " ms; the last call served on \"" << s.thread
+                                << "\"";
+    }
+    return s.err == NO_ERROR;
+}
+
+// What a caller in a child process reports with its exit code.
+enum ChildResult {
+    kDone = 0,
+    kNoService = 1,
+    kCallFailed = 2,
+    kWrongAnswer = 3,
+    kWrongCaller = 4,
+    kOffLane = 5,  // all else held, but a call that should have been served on a lane was not
+};
+
+std::string explain(int rc) {
+    switch (rc) {
+        case kDone: return "done";
+        case kNoService: return "the lookup found nothing";
+        case kCallFailed: return "a call failed, or did not fail as it should";
+        case kWrongAnswer: return "a wrong answer, or a call back ran on another thread";
+        case kWrongCaller: return "the service saw another caller's pid or uid";
+        case kOffLane: return "a call that should have been served on a lane was not";
+        default: return "the child ended with " + std::to_string(rc);
+    }
+}
+
+// A child's checks, from any of its threads: the first fault, else whether a lane was missed.
+class Verdict {
+public:
+    void fault(int code) {
+        int none = kDone;
+        mFault.compare_exchange_strong(none, code);
+    }
+    void laneServed(const std::string& thread) {
+        if (!isLaneName(thread)) mOffLane = true;
+    }
+    // Warms this thread's lane to `svc`: false when a call failed.
+    bool warm(const sp<IBinder>& svc) {
+        const Served s = warmLane(svc);
+        if (s.err != NO_ERROR) fault(kCallFailed);
+        laneServed(s.thread);
+        return s.err == NO_ERROR;
+    }
+    int result() const { return mFault != kDone ? mFault.load() : mOffLane ? kOffLane : kDone; }
+
+private:
+    std::atomic<int> mFault{kDone};
+    std::atomic<bool> mOffLane{false};
+};
+
+// Warms the lane, then makes `more` calls: each must show the service this
+// process's pid and uid, and be served on a lane.
+int callAsItself(const sp<IBinder>& svc, int more) {
+    const auto itself = [](const Served& s) { return s.pid == getpid() && s.uid == getuid(); };
+    for (int i = 0; i <= more; i++) {
+        const Served s = warmLane(svc, itself);  // one call once on the lane
+        if (s.err != NO_ERROR) return kCallFailed;
+        if (!itself(s)) return kWrongCaller;
+        if (!s.onLane()) return kOffLane;
+    }
+    return kDone;
+}
+
+// A warm-up's outcome as one byte on a latch.
+char warmUpByte(const Served& s) { return s.err != NO_ERROR ? 'x' : s.onLane() ? 'l' : 'd'; }
+
+// Answers a call back with twice its value, or with what `next` answers to
+// it; notes the thread it ran on.
+class CallBackTarget : public BBinder {
+public:
+    explicit CallBackTarget(sp<IBinder> next = nullptr) : mNext(std::move(next)) {}
+    std::atomic<pid_t> ranOn{0};
+
+protected:
+    status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) override {
+        if (code != TestService::CALLBACK_CODE) return BBinder::onTransact(code, data, reply, flags);
+        ranOn = threadId();
+        const int32_t value = data.readInt32();
+        if (mNext == nullptr) return reply->writeInt32(value * 2);
+        Parcel request, answer;
+        request.writeInt32(value);
+        const status_t err = mNext->transact(TestService::CALLBACK_CODE, request, &answer);
+        return err == NO_ERROR ? reply->writeInt32(answer.readInt32()) : err;
+    }
+
+private:
+    const sp<IBinder> mNext;
+};
+
+// Counts the death notices of one object.
+class DeathWatch : public IBinder::DeathRecipient {
+public:
+    void binderDied(const wp<IBinder>& /*who*/) override {
+        std::lock_guard<std::mutex> lock(mLock);
+        mDeaths++;
+        mChanged.notify_all();
+    }
+    int deathsWithin(int timeoutMs) {
+        std::unique_lock<std::mutex> lock(mLock);
+        mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return mDeaths > 0; });
+        return mDeaths;
+    }
+
+private:
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    int mDeaths = 0;
+};
+
+// Forks a TestService process whose pool may have `maxThreads` threads; its pid once it serves, or -1.
+pid_t startBoundedService(const char* name, size_t maxThreads) {
+    ProcessLatch ready;
+    const pid_t pid = forkChild([&] {
+        ProcessState::self()->setThreadPoolMaxThreadCount(maxThreads);
+        return serveTestService(name, &ready, nullptr);
+    });
+    if (pid > 0 && ready.wait() == 'r') return pid;
+    if (pid > 0) waitChild(pid);
+    return -1;
+}
+
+class LaneTest : public ::testing::Test {
+protected:
+    explicit LaneTest(BinderWorld::Start start = BinderWorld::Start::DriverAndRegistry,
+                      const std::vector<std::string>& driverOptions = {})
+        : world(start, driverOptions) {}
+
+    void TearDown() override {
+        for (pid_t pid : children) {
+            kill(pid, SIGKILL);
+            waitChild(pid);
+        }
+    }
+
+    // Starts a TestService process (its latch is `latch`) and looks it up.
+    sp<IBinder> startService(const char* name, pid_t* outPid = nullptr) {
+        const pid_t pid = startTestService(name, &latch);
+        EXPECT_GT(pid, 0);
+        if (pid > 0) children.push_back(pid);
+        if (outPid) *outPid = pid;
+        return lookup(name);
+    }
+
+    // One-way calls to one object run in order: once a last one has run, so
+    // have those sent before it. Whether it ran.
+    bool oneWayCallsRan(const sp<IBinder>& svc) {
+        Parcel last;
+        last.writeInt32(-1);
+        return svc->transact(TestService::RECORD, last, nullptr, IBinder::FLAG_ONEWAY) == NO_ERROR &&
+               latch.wait() == '!';
+    }
+
+    // Waits for a child the test ends itself.
+    int reap(pid_t pid, int timeoutMs = 20000) {
+        children.erase(std::remove(children.begin(), children.end(), pid), children.end());
+        return waitChild(pid, timeoutMs);
+    }
+
+    BinderWorld world;
+    std::vector<pid_t> children;
+    ProcessLatch latch;
+};
+
+// ---- which calls take a lane -------------------------------------------
+
+// The driver makes the lane after a first call through it; the thread takes
+// it in on a later call through the driver, so how soon is not fixed.
+TEST_F(LaneTest, TheFirstPlainCallGoesThroughTheDriverAndLaterOnesTakeALane) {
+    const sp<IBinder> svc = startService("lane.first");
+    ASSERT_NE(nullptr, svc);
+    const Served first = whoServes(svc);
+    ASSERT_EQ(NO_ERROR, first.err);
+    EXPECT_FALSE(first.onLane()) << "served on \"" << first.thread << "\"";
+    EXPECT_TRUE(expectWarmLane(svc));
+}
+
+TEST_F(LaneTest, EachCallingThreadHasALaneOfItsOwnThatServesAllItsPlainCalls) {
+    pid_t service;
+    const sp<IBinder> svc = startService("lane.own", &service);
+    ASSERT_NE(nullptr, svc);
+    // The lane's thread, which then serves every call of this thread.
+    auto calls = [&](std::string* lane) {
+        const Served warm = warmLane(svc);
+        ASSERT_TRUE(warm.onLane()) << "served on \"" << warm.thread << "\"";
+        *lane = warm.thread;
+        for (int i = 1; i <= kWarmUpCalls; i++) EXPECT_EQ(*lane, whoServes(svc).thread) << "call " << i << " after";
+    };
+    std::string first, second;
+    calls(&first);
+    EXPECT_EQ(1, laneThreads(service)) << "one lane for one calling thread";
+    std::thread([&] {
+        calls(&second);
+        EXPECT_EQ(2, laneThreads(service)) << "a lane for each calling thread";
+    }).join();
+    EXPECT_NE(first, second);
+}
+
+TEST_F(LaneTest, OneWayCallsAndCallsCarryingAnObjectAreNeverServedOnALane) {
+    const sp<IBinder> svc = startService("lane.never");
+    ASSERT_NE(nullptr, svc);
+    ASSERT_TRUE(expectWarmLane(svc));
+    const sp<IBinder> object = new BBinder();
+    const struct {
+        const char* name;
+        uint32_t flags;
+        bool withObject;
+    } cases[] = {
+        {"one-way", IBinder::FLAG_ONEWAY, false},
+        {"carrying an object", 0, true},
+        {"one-way carrying an object", IBinder::FLAG_ONEWAY, true},
+    };
+    constexpr int kCalls = 5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < kCalls; i++) {
+            Parcel data, reply;
+            if (c.withObject) data.writeStrongBinder(object);
+            ASSERT_EQ(NO_ERROR, svc->transact(TestService::NOTE_THREAD, data, &reply, c.flags));
+        }
+        ASSERT_TRUE(oneWayCallsRan(svc));
+        Parcel data, reply;
+        ASSERT_EQ(NO_ERROR, svc->transact(TestService::NOTED_THREADS, data, &reply));
+        ASSERT_EQ(kCalls, reply.readInt32());
+        for (int i = 0; i < kCalls; i++) {
+            const std::string thread = reply.readString8().string();
+            EXPECT_FALSE(thread.empty());
+            EXPECT_FALSE(isLaneName(thread)) << "call " << i + 1;
+        }
+    }
+}
+
+// The context manager here is a TestService whose pool may grow as any
+// service's: only the handle keeps its calls off lanes.
+class LaneContextManagerTest : public LaneTest {
+protected:
+    LaneContextManagerTest() : LaneTest(BinderWorld::Start::DriverOnly) {}
+};
+
+TEST_F(LaneContextManagerTest, CallsToTheContextManagerAreNeverServedOnALane) {
+    ProcessLatch ready;
+    const pid_t manager = forkChild([&] {
+        const sp<ProcessState> proc = ProcessState::self();
+        proc->setContextObject(new TestService(nullptr));
+        ready.signal(proc->becomeContextManager() ? 'r' : 'x');
+        proc->startThreadPool();
+        IPCThreadState::self()->joinThreadPool();
+        return 0;
+    });
+    children.push_back(manager);
+    ASSERT_EQ('r', ready.wait());
+    const sp<IBinder> context = ProcessState::self()->getContextObject(nullptr);
+    ASSERT_NE(nullptr, context);
+    // Longer than a lane takes to come to another node.
+    for (int i = 1; i <= 20; i++) {
+        const Served s = whoServes(context);
+        ASSERT_EQ(NO_ERROR, s.err);
+        EXPECT_FALSE(isLaneName(s.thread)) << "call " << i;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(0, laneThreads(manager));
+}
+
+// ---- identity ----------------------------------------------------------
+
+constexpr uid_t kOtherUid = 65534;
+
+class LaneIdentityTest : public LaneTest {
+protected:
+    LaneIdentityTest()
+        : LaneTest(BinderWorld::Start::DriverAndRegistry, {"--allow-uid", std::to_string(kOtherUid)}) {}
+};
+
+TEST_F(LaneIdentityTest, LaneCallsShowTheCallersRealPidAndUid) {
+    ASSERT_NE(nullptr, startService("lane.identity"));
+    // The directory opened to every user: the driver's own check decides.
+    ASSERT_EQ(0, chmod(world.dir().c_str(), 0755));
+    ASSERT_EQ(0, chmod(world.socketPath().c_str(), 0777));
+    const struct {
+        const char* name;
+        bool otherUser;
+    } cases[] = {{"the service's user", false}, {"another user", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.otherUser && geteuid() != 0) {
+            GTEST_LOG_(INFO) << "acting as another user needs root: case skipped";
+            continue;
+        }
+        const int rc = waitChild(forkChild([&]() -> int {
+            if (c.otherUser &&
+                (setresgid(kOtherUid, kOtherUid, kOtherUid) != 0 || setresuid(kOtherUid, kOtherUid, kOtherUid) != 0)) {
+                return kWrongCaller;
+            }
+            const sp<IBinder> svc = lookup("lane.identity");
+            return svc == nullptr ? kNoService : callAsItself(svc, 2);
+        }));
+        EXPECT_EQ(kDone, rc) << explain(rc);
+    }
+}
+
+// ---- nested calls ------------------------------------------------------
+
+constexpr const char* kNestedService = "lane.nested";
+constexpr const char* kDoubler = "lane.nested.doubler";
+
+// The caller, without a thread pool: a lane call whose service calls back
+// (directly or through the relay) must reach the thread that waits.
+int callBackFromLaneCall(bool throughRelay, ProcessLatch* doublerReady, ProcessLatch* relayReady) {
+    const sp<IBinder> svc = lookup(kNestedService);
+    if (svc == nullptr) return kNoService;
+    const sp<CallBackTarget> doubler = new CallBackTarget();
+    if (throughRelay) {
+        if (defaultServiceManager()->addService(String16(kDoubler), doubler) != NO_ERROR) return kCallFailed;
+        doublerReady->signal();
+        if (relayReady->wait() != 'r') return kNoService;
+    } else {
+        Parcel hold, none;
+        hold.writeStrongBinder(doubler);
+        if (svc->transact(TestService::HOLD, hold, &none) != NO_ERROR) return kCallFailed;
+    }
+    Verdict verdict;
+    if (!verdict.warm(svc)) return verdict.result();
+    Parcel data, reply;
+    data.writeInt32(21);
+    if (svc->transact(TestService::CALL_HELD, data, &reply) != NO_ERROR || reply.readInt32() != NO_ERROR) {
+        return kCallFailed;
+    }
+    if (reply.readInt32() != 42 || doubler->ranOn.load() != threadId()) return kWrongAnswer;
+    verdict.laneServed(reply.readString8().string());
+    return verdict.result();
+}
+
+// The third process: gives the service a relay to the caller's doubler.
+int serveRelay(ProcessLatch* doublerReady, ProcessLatch* relayReady) {
+    if (doublerReady->wait() == 0) return kNoService;
+    const sp<IBinder> doubler = lookup(kDoubler);
+    const sp<IBinder> svc = lookup(kNestedService);
+    if (doubler == nullptr || svc == nullptr) {
+        relayReady->signal('x');
+        return kNoService;
+    }
+    ProcessState::self()->startThreadPool();
+    Parcel hold, none;
+    hold.writeStrongBinder(new CallBackTarget(doubler));
+    relayReady->signal(svc->transact(TestService::HOLD, hold, &none) == NO_ERROR ? 'r' : 'x');
+    for (;;) pause();
+}
+
+TEST_F(LaneTest, ACallBackFromALaneCallReachesTheWaitingThread) {
+    ASSERT_NE(nullptr, startService(kNestedService));
+    const struct {
+        const char* name;
+        bool throughRelay;
+    } cases[] = {{"directly", false}, {"through a third process", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProcessLatch doublerReady, relayReady;
+        const pid_t caller = forkChild([&] { return callBackFromLaneCall(c.throughRelay, &doublerReady, &relayReady); });
+        children.push_back(caller);
+        if (c.throughRelay) children.push_back(forkChild([&] { return serveRelay(&doublerReady, &relayReady); }));
+        const int rc = reap(caller);
+        EXPECT_EQ(kDone, rc) << explain(rc);
+    }
+}
+
+// ---- objects in replies ------------------------------------------------
+
+TEST_F(LaneTest, ObjectsInTheReplyToALaneCallKeepTheirIdentity) {
+    const sp<IBinder> svc = startService("lane.objects");
+    const sp<IBinder> other = startService("lane.objects.other");
+    ASSERT_NE(nullptr, svc);
+    ASSERT_NE(nullptr, other);
+    const struct {
+        const char* name;
+        sp<IBinder> object;
+    } cases[] = {{"the caller's own object", new BBinder()}, {"another process's object", other}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Parcel hold, none;
+        hold.writeStrongBinder(c.object);
+        ASSERT_EQ(NO_ERROR, svc->transact(TestService::HOLD, hold, &none));
+        ASSERT_TRUE(expectWarmLane(svc));
+        for (int i = 0; i < 2; i++) {
+            Parcel data, reply;
+            ASSERT_EQ(NO_ERROR, svc->transact(TestService::RETURN_HELD, data, &reply));
+            EXPECT_EQ(c.object.get(), reply.readStrongBinder().get()) << "reply " << i + 1;
+        }
+        const Served after = whoServes(svc);
+        EXPECT_TRUE(after.onLane()) << "after the replies, a call served on \"" << after.thread << "\"";
+    }
+}
+
+// ---- statuses and payloads ---------------------------------------------
+
+TEST_F(LaneTest, StatusesAndRepliesOfLaneCallsAreThoseOfCallsThroughTheDriver) {
+    const sp<IBinder> svc = startService("lane.replies");
+    ASSERT_NE(nullptr, svc);
+    ASSERT_TRUE(expectWarmLane(svc));
+    const struct {
+        uint32_t code;
+        int32_t returned;
+        status_t expected;
+        size_t replySize;
+    } cases[] = {
+        {TestService::STATUS, NO_ERROR, NO_ERROR, 4},
+        {TestService::STATUS, 5, NO_ERROR, 4},
+        {TestService::STATUS, BAD_VALUE, BAD_VALUE, 0},
+        {TestService::STATUS, PERMISSION_DENIED, PERMISSION_DENIED, 0},
+        {0x1234, 0, UNKNOWN_TRANSACTION, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.returned);
+        Parcel data, reply;
+        data.writeInt32(c.returned);
+        EXPECT_EQ(c.expected, svc->transact(c.code, data, &reply));
+        EXPECT_EQ(c.replySize, reply.dataSize());
+        EXPECT_EQ(c.replySize ? 77 : 0, reply.readInt32());
+    }
+    // Near the largest call there is, there and back.
+    const std::vector<uint8_t> block(120 * 1024, 0x5a);
+    Parcel data, reply;
+    data.writeInt32(-7);
+    data.writeInt64(int64_t(1) << 40);
+    data.writeString8(String8("eight"));
+    data.writeString16(String16("sixteen"));
+    data.writeInt32(static_cast<int32_t>(block.size()));
+    data.write(block.data(), block.size());
+    data.writeInt32(99);
+    ASSERT_EQ(NO_ERROR, svc->transact(TestService::ECHO, data, &reply));
+    EXPECT_EQ(-7, reply.readInt32());
+    EXPECT_EQ(int64_t(1) << 40, reply.readInt64());
+    EXPECT_STREQ("eight", reply.readString8().string());
+    EXPECT_EQ(String16("sixteen"), reply.readString16());
+    ASSERT_EQ(static_cast<int32_t>(block.size()), reply.readInt32());
+    std::vector<uint8_t> back(block.size());
+    ASSERT_EQ(NO_ERROR, reply.read(back.data(), back.size()));
+    EXPECT_EQ(block, back);
+    EXPECT_EQ(99, reply.readInt32());
+    // One too large is refused unsent, and the lane goes on.
+    Parcel tooLarge, none;
+    tooLarge.write(std::vector<uint8_t>(129 * 1024).data(), 129 * 1024);
+    EXPECT_EQ(FAILED_TRANSACTION, svc->transact(TestService::ECHO, tooLarge, &none));
+    const Served after = whoServes(svc);
+    EXPECT_TRUE(after.onLane()) << "after the refusal, a call served on \"" << after.thread << "\"";
+}
+
+// ---- one-way order -----------------------------------------------------
+
+TEST_F(LaneTest, OneWayCallsKeepTheirOrderBetweenLaneCalls) {
+    const sp<IBinder> svc = startService("lane.order");
+    ASSERT_NE(nullptr, svc);
+    constexpr int kThreads = 4, kCalls = 50;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; t++) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kCalls; i++) {
+                const Served s = whoServes(svc);
+                ASSERT_EQ(NO_ERROR, s.err);
+                if (i == kCalls - 1) {
+                    EXPECT_TRUE(s.onLane()) << "thread " << t << " served on \"" << s.thread << "\"";
+                }
+                Parcel data;
+                data.writeInt32(t * kCalls + i);
+                ASSERT_EQ(NO_ERROR, svc->transact(TestService::RECORD, data, nullptr, IBinder::FLAG_ONEWAY));
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    ASSERT_TRUE(oneWayCallsRan(svc));
+    Parcel data, reply;
+    ASSERT_EQ(NO_ERROR, svc->transact(TestService::GET_RECORDS, data, &reply));
+    ASSERT_EQ(kThreads * kCalls, reply.readInt32());
+    std::vector<int> next(kThreads, 0);
+    for (int k = 0; k < kThreads * kCalls; k++) {
+        const int32_t v = reply.readInt32();
+        ASSERT_TRUE(v >= 0 && v < kThreads * kCalls) << v;
+        EXPECT_EQ(next[v / kCalls]++, v % kCalls) << "thread " << v / kCalls;
+    }
+}
+
+// ---- death -------------------------------------------------------------
+
+TEST_F(LaneTest, EveryLaneCallWaitingOnAServiceGetsDeadObjectWhenItDies) {
+    constexpr int kThreads = 3;
+    pid_t service;
+    const sp<IBinder> svc = startService("lane.death", &service);
+    ASSERT_NE(nullptr, svc);
+    ProcessState::self()->startThreadPool();  // death notices come on pool threads
+    const sp<DeathWatch> watch = new DeathWatch();
+    ASSERT_EQ(NO_ERROR, svc->linkToDeath(watch));
+    expectWarmLane(svc);
+    const pid_t caller = forkChild([]() -> int {
+        const sp<IBinder> own = lookup("lane.death");
+        if (own == nullptr) return kNoService;
+        Verdict verdict;
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; i++) {
+            threads.emplace_back([&] {
+                if (!verdict.warm(own)) return;
+                Parcel data, reply;
+                if (own->transact(TestService::BLOCK, data, &reply) != DEAD_OBJECT) verdict.fault(kCallFailed);
+                if (reply.dataSize() != 0) verdict.fault(kWrongAnswer);
+            });
+        }
+        for (std::thread& t : threads) t.join();
+        return verdict.result();
+    });
+    children.push_back(caller);
+    for (int i = 0; i < kThreads; i++) EXPECT_EQ('!', latch.wait()) << "every call is inside the service";
+    kill(service, SIGKILL);  // also after a failed wait, so that the callers end
+    const int rc = reap(caller, kLaneChangeMs);
+    EXPECT_EQ(kDone, rc) << explain(rc);
+    EXPECT_EQ(1, watch->deathsWithin(kLaneChangeMs));
+    Parcel data, reply;
+    EXPECT_EQ(DEAD_OBJECT, svc->transact(TestService::ADD, data, &reply)) << "this thread's lane call";
+}
+
+TEST_F(LaneTest, ACallerThatDiesEndsItsLaneWhileTheServiceServesOthers) {
+    pid_t service;
+    const sp<IBinder> svc = startService("lane.callerdeath", &service);
+    ASSERT_NE(nullptr, svc);
+    ASSERT_TRUE(expectWarmLane(svc));  // this thread is one of the others
+    const int before = laneThreads(service);
+    const struct {
+        const char* name;
+        bool midCall;
+    } cases[] = {{"between calls", false}, {"while its call is served", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProcessLatch warmed;
+        const pid_t caller = forkChild([&]() -> int {
+            const sp<IBinder> own = lookup("lane.callerdeath");
+            warmed.signal(own == nullptr ? 'x' : warmUpByte(warmLane(own)));
+            Parcel data, reply;
+            if (own != nullptr && c.midCall) own->transact(TestService::PARK, data, &reply);
+            for (;;) pause();
+        });
+        children.push_back(caller);
+        const char warmUp = warmed.wait();
+        ASSERT_NE('x', warmUp);
+        EXPECT_EQ('l', warmUp) << "the caller's warm-up was not served on a lane";
+        if (c.midCall) {
+            ASSERT_EQ('!', latch.wait()) << "the call is inside the service";
+        }
+        EXPECT_EQ(before + 1, laneThreads(service));
+        kill(caller, SIGKILL);
+        EXPECT_EQ(-SIGKILL, reap(caller));
+        Parcel data, reply;
+        if (c.midCall) {
+            EXPECT_EQ(NO_ERROR, svc->transact(TestService::UNPARK, data, &reply));
+        }
+        EXPECT_EQ(before, awaitLaneThreads(service, before)) << "the dead caller's lane thread ends";
+        Parcel add, sum;
+        add.writeInt32(2);
+        add.writeInt32(3);
+        ASSERT_EQ(NO_ERROR, svc->transact(TestService::ADD, add, &sum));
+        EXPECT_EQ(5, sum.readInt32());
+    }
+}
+
+// ---- fork --------------------------------------------------------------
+
+// Latches between the test, a caller with a lane and the child it forks.
+struct ForkLatches {
+    ProcessLatch parentSays, childSays, endLane, release, finish;
+};
+
+// The forked child: calls as itself, reports, and calls once more when released.
+int childOfLaneOwner(const char* name, ForkLatches* l) {
+    const sp<IBinder> svc = lookup(name);
+    const int rc = svc == nullptr ? kNoService : callAsItself(svc, 0);
+    l->childSays.signal(char('0' + rc));
+    if (l->release.wait() == 0) return kCallFailed;
+    const int again = svc == nullptr ? kNoService : callAsItself(svc, 0);
+    l->childSays.signal(char('0' + again));
+    return again;
+}
+
+// The caller with a lane: forks, then ends its lane when told, by exiting or by dropping its proxy.
+int forkingLaneOwner(const char* name, bool exits, ForkLatches* l) {
+    sp<IBinder> svc = lookup(name);
+    if (svc == nullptr) {
+        l->parentSays.signal('x');
+        return kNoService;
+    }
+    const char warmUp = warmUpByte(warmLane(svc));
+    const pid_t child = forkChild([&] { return childOfLaneOwner(name, l); });
+    l->parentSays.signal(child > 0 ? warmUp : 'x');
+    if (l->endLane.wait() == 0 || exits) return kDone;
+    svc.clear();
+    l->parentSays.signal('d');
+    l->finish.wait();
+    return waitChild(child);
+}
+
+TEST_F(LaneTest, AForkedChildNeverUsesItsParentsLanes) {
+    const struct {
+        const char* name;
+        const char* service;
+        bool exits;
+    } cases[] = {{"the parent drops its proxy", "lane.fork.drop", false}, {"the parent exits", "lane.fork.exit", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pid_t service;
+        ASSERT_NE(nullptr, startService(c.service, &service));
+        ForkLatches l;
+        const pid_t parent = forkChild([&] { return forkingLaneOwner(c.service, c.exits, &l); });
+        children.push_back(parent);
+        const char warmUp = l.parentSays.wait();
+        ASSERT_NE('x', warmUp);
+        EXPECT_EQ('l', warmUp) << "the parent's warm-up was not served on a lane";
+        const int child = l.childSays.wait() - '0';
+        EXPECT_EQ(kDone, child) << explain(child);
+        const int both = laneThreads(service);
+        EXPECT_EQ(2, both) << "the parent's lane and the child's own";
+        l.endLane.signal();
+        if (c.exits) {
+            EXPECT_EQ(kDone, reap(parent));
+        } else {
+            EXPECT_EQ('d', l.parentSays.wait());
+        }
+        EXPECT_EQ(both - 1, awaitLaneThreads(service, both - 1)) << "the parent's lane ends while the child lives";
+        l.release.signal();
+        const int again = l.childSays.wait() - '0';
+        EXPECT_EQ(kDone, again) << "after the parent's lane ended: " << explain(again);
+        if (!c.exits) {
+            l.finish.signal();
+            EXPECT_EQ(kDone, reap(parent));
+        }
+    }
+}
+
+// ---- bounds ------------------------------------------------------------
+
+TEST_F(LaneTest, AServiceGetsNoMoreLanesThanItsPoolMayHaveThreads) {
+    constexpr int kCalls = 200;
+    const struct {
+        int maxThreads;
+        int callers;
+    } cases[] = {{2, 6}, {0, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("pool maximum " + std::to_string(c.maxThreads));
+        const std::string name = "lane.bounds." + std::to_string(c.maxThreads);
+        const pid_t service = startBoundedService(name.c_str(), size_t(c.maxThreads));
+        ASSERT_GT(service, 0);
+        children.push_back(service);
+        const sp<IBinder> svc = lookup(name);
+        ASSERT_NE(nullptr, svc);
+        std::atomic<int> wrong{0}, finished{0};
+        std::vector<std::thread> callers;
+        for (int t = 0; t < c.callers; t++) {
+            callers.emplace_back([&, t] {
+                for (int i = 0; i < kCalls; i++) {
+                    Parcel data, reply;
+                    data.writeInt32(t * kCalls);
+                    data.writeInt32(i);
+                    if (svc->transact(TestService::ADD, data, &reply) != NO_ERROR || reply.readInt32() != t * kCalls + i) {
+                        wrong++;
+                    }
+                }
+                finished++;
+            });
+        }
+        int most = 0;
+        while (finished < c.callers) {
+            most = std::max(most, laneThreads(service));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (std::thread& t : callers) t.join();
+        EXPECT_EQ(0, wrong.load());
+        EXPECT_LE(most, c.maxThreads) << "lanes beyond the pool maximum";
+        EXPECT_EQ(c.maxThreads, most) << "lanes up to the pool maximum, the other callers through the driver";
+    }
+}
+
+// ---- the end of a lane -------------------------------------------------
+
+TEST_F(LaneTest, ALaneEndsWithTheCallersLastProxyOrItsThread) {
+    constexpr int kThreads = 2;
+    pid_t service;
+    sp<IBinder> svc = startService("lane.end", &service);
+    const struct {
+        const char* name;
+        bool dropProxy;
+    } cases[] = {{"the last proxy is dropped", true}, {"the calling threads exit", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (svc == nullptr) svc = lookup("lane.end");
+        ASSERT_NE(nullptr, svc);
+        const int before = laneThreads(service);
+        std::mutex lock;
+        std::condition_variable changed;
+        int warmed = 0;
+        bool go = false;
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; i++) {
+            threads.emplace_back([&] {
+                {
+                    const sp<IBinder> own = svc;
+                    expectWarmLane(own);
+                }
+                std::unique_lock<std::mutex> guard(lock);
+                warmed++;
+                changed.notify_all();
+                changed.wait(guard, [&] { return go; });
+            });
+        }
+        auto letThreadsGo = [&] {
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                go = true;
+                changed.notify_all();
+            }
+            for (std::thread& t : threads) t.join();
+            threads.clear();
+        };
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            changed.wait(guard, [&] { return warmed == kThreads; });
+        }
+        EXPECT_EQ(before + kThreads, laneThreads(service));
+        if (c.dropProxy) {
+            svc.clear();  // while the threads that used it live on
+        } else {
+            letThreadsGo();
+        }
+        EXPECT_EQ(before, awaitLaneThreads(service, before));
+        if (!threads.empty()) letThreadsGo();
+    }
+}
+
+// ---- what a lane message cannot do -------------------------------------
+
+// This process's ends of lanes: unnamed SOCK_SEQPACKET sockets (its
+// connections to the driver are named by the driver's path).
+std::vector<int> laneEnds() {
+    std::vector<int> ends;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        const int fd = std::stoi(entry.path().filename());
+        int type = 0;
+        socklen_t typeLen = sizeof type;
+        sockaddr_un peer{};
+        socklen_t peerLen = sizeof peer;
+        if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLen) == 0 && type == SOCK_SEQPACKET &&
+            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) == 0 && peerLen <= sizeof(sa_family_t)) {
+            ends.push_back(fd);
+        }
+    }
+    return ends;
+}
+
+// Warms this thread's lane to `svc`; its end here, or -1.
+int warmLaneEnd(const sp<IBinder>& svc) {
+    const std::vector<int> before = laneEnds();
+    if (!expectWarmLane(svc)) return -1;
+    std::vector<int> added;
+    for (int fd : laneEnds()) {
+        if (std::find(before.begin(), before.end(), fd) == before.end()) added.push_back(fd);
+    }
+    EXPECT_EQ(1u, added.size()) << "lane ends that came with the warm-up";
+    return added.size() == 1 ? added[0] : -1;
+}
+
+// What came back on a lane end.
+struct LaneAnswer {
+    uint32_t type = 0;  // 0: the lane ended
+    int32_t status = 0;
+    bool timedOut = false;
+};
+
+LaneAnswer laneAnswer(int fd, Parcel* reply = nullptr) {
+    LaneAnswer a;
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, kLaneChangeMs) != 1) {
+        a.timedOut = true;
+        return a;
+    }
+    std::vector<uint8_t> in(ipc::kMaxMessage);
+    const ssize_t n = ipc::receiveMessage(fd, in.data(), in.size());
+    ipc::Message msg;
+    if (n <= 0 || !ipc::parseMessage(in.data(), size_t(n), &msg)) return a;
+    a.type = msg.hdr.type;
+    a.status = msg.hdr.status;
+    if (reply != nullptr) reply->ipcSetData(msg.data, msg.hdr.dataSize, {}, {});
+    return a;
+}
+
+// The serving side takes the caller and the object from the driver, never
+// from the message: a message that claims others is served as this caller's
+// call to the lane's object.
+TEST_F(LaneTest, ALaneMessageClaimsNeitherAnotherCallerNorAnotherObject) {
+    const sp<IBinder> svc = startService("lane.claims");
+    ASSERT_NE(nullptr, svc);
+    const int lane = warmLaneEnd(svc);
+    ASSERT_GE(lane, 0);
+    ipc::MsgHeader hdr = ipc::makeHeader(ipc::TRANSACTION, 0xdead0000, 0, TestService::THREAD_NAME);
+    hdr.senderPid = 1;
+    hdr.senderUid = kOtherUid;
+    ASSERT_EQ(0, ipc::sendMessage(lane, hdr, nullptr, nullptr));
+    Parcel reply;
+    const LaneAnswer a = laneAnswer(lane, &reply);
+    ASSERT_EQ(uint32_t(ipc::REPLY_DELIVERED), a.type);
+    EXPECT_EQ(NO_ERROR, a.status);
+    EXPECT_TRUE(isLaneName(reply.readString8().string()));
+    EXPECT_EQ(getpid(), reply.readInt32());
+    EXPECT_EQ(static_cast<int32_t>(getuid()), reply.readInt32());
+}
+
+// A message a lane does not carry is not served as a call: the lane ends or
+// answers with an error, and the service goes on serving everyone else.
+TEST_F(LaneTest, AMessageALaneDoesNotCarryIsNotServed) {
+    pid_t service;
+    const sp<IBinder> svc = startService("lane.refuses", &service);
+    ASSERT_NE(nullptr, svc);
+    // Handed in by address, it would be this object, which does not exist.
+    flat_binder_object forged{};
+    forged.type = BINDER_TYPE_BINDER;
+    forged.binder = 0xdead0000;
+    forged.cookie = 0xdead0000;
+    const uint32_t offset = 0;
+    const struct {
+        const char* name;
+        uint32_t type;
+        uint32_t flags;
+        bool withObject;
+    } cases[] = {
+        {"a call carrying an object", ipc::TRANSACTION, 0, true},
+        {"a one-way call", ipc::TRANSACTION, ipc::FLAG_ONEWAY, false},
+        {"a reply", ipc::REPLY, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A thread of its own for each, as its lane is spoilt.
+        std::thread([&] {
+            const int lane = warmLaneEnd(svc);
+            ASSERT_GE(lane, 0);
+            ipc::MsgHeader hdr = ipc::makeHeader(c.type, 0, c.flags, TestService::HOLD);
+            if (c.withObject) {
+                hdr.dataSize = sizeof forged;
+                hdr.objectCount = 1;
+            }
+            ASSERT_EQ(0, ipc::sendMessage(lane, hdr, c.withObject ? &forged : nullptr, &offset));
+            const LaneAnswer a = laneAnswer(lane);
+            EXPECT_FALSE(a.timedOut) << "the lane neither answered nor ended";
+            if (a.type != 0) {
+                EXPECT_EQ(uint32_t(ipc::REPLY_DELIVERED), a.type);
+                EXPECT_LT(a.status, NO_ERROR);
+            }
+        }).join();
+        Parcel add, sum;
+        add.writeInt32(2);
+        add.writeInt32(3);
+        ASSERT_EQ(NO_ERROR, svc->transact(TestService::ADD, add, &sum));
+        EXPECT_EQ(5, sum.readInt32());
+        Parcel data, reply;
+        EXPECT_EQ(NO_ERROR, svc->transact(TestService::RETURN_HELD, data, &reply));
+        EXPECT_EQ(nullptr, reply.readStrongBinder()) << "the service holds what it was handed";
+    }
+    EXPECT_EQ(1, awaitLaneThreads(service, 1)) << "only this thread's lane is left";
+}
+
+}  // namespace
