@@ -39,7 +39,8 @@ using namespace koral::test;
 
 namespace {
 
-// A thread's plain calls take its lane from the third one at the latest.
+// Calls a warm-up makes back to back before it paces itself; also the calls
+// checked after a warm lane.
 constexpr int kWarmUpCalls = 3;
 // How long a lane may take to come, or to go. Where a test needs a lane for
 // what it checks, it calls until it has one, for this long at most.
@@ -580,12 +581,11 @@ TEST_F(LaneTest, OneWayCallsKeepTheirOrderBetweenLaneCalls) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; t++) {
         threads.emplace_back([&, t] {
+            expectWarmLane(svc);
             for (int i = 0; i < kCalls; i++) {
                 const Served s = whoServes(svc);
                 ASSERT_EQ(NO_ERROR, s.err);
-                if (i == kCalls - 1) {
-                    EXPECT_TRUE(s.onLane()) << "thread " << t << " served on \"" << s.thread << "\"";
-                }
+                EXPECT_TRUE(s.onLane()) << "thread " << t << " served on \"" << s.thread << "\"";
                 Parcel data;
                 data.writeInt32(t * kCalls + i);
                 ASSERT_EQ(NO_ERROR, svc->transact(TestService::RECORD, data, nullptr, IBinder::FLAG_ONEWAY));
