@@ -74,6 +74,7 @@ void FakeTransport::send(int conn, const MsgHeader& hdr, const void* data, const
         fail("an object-free payload changed on the way", hdr.type);
     }
     if (hdr.type == INCOMING && (hdr.flags & FLAG_ONEWAY) == 0) mCalls[conn].push_back(hdr.id);
+    if (hdr.type == ACK) mAcks[conn] = hdr.id;
 }
 
 // The descriptor is closed as a process that is gone would; the header is checked as any message.
@@ -82,8 +83,23 @@ void FakeTransport::sendFd(int conn, const MsgHeader& hdr, int fd) {
     if (hdr.type != LANE_OPEN && hdr.type != LANE) fail("a descriptor where none belongs", hdr.type);
     ::close(fd);
     send(conn, hdr, nullptr, nullptr);
-    if (mLanes.size() == kLanesKept) mLanes.erase(mLanes.begin());
+    (hdr.type == LANE_OPEN ? mLaneEnds[hdr.id].server : mLaneEnds[hdr.id].caller) = conn;
+    if (hdr.type == LANE) return;
+    if (mLanes.size() == kLanesKept) {
+        mLaneEnds.erase(mLanes.front());
+        mLanes.erase(mLanes.begin());
+    }
     mLanes.push_back(hdr.id);
+}
+
+FakeTransport::LaneEnds FakeTransport::laneEnds(uint64_t lane) const {
+    auto it = mLaneEnds.find(lane);
+    return it == mLaneEnds.end() ? LaneEnds{} : it->second;
+}
+
+uint64_t FakeTransport::lastAck(int conn) const {
+    auto it = mAcks.find(conn);
+    return it == mAcks.end() ? 0 : it->second;
 }
 
 uint64_t FakeTransport::lane(size_t pick) const { return mLanes.empty() ? 0 : mLanes[pick % mLanes.size()]; }
@@ -102,6 +118,9 @@ uint64_t FakeTransport::takeCall(int conn) {
     return id;
 }
 
-void FakeTransport::forget(int conn) { mCalls.erase(conn); }
+void FakeTransport::forget(int conn) {
+    mCalls.erase(conn);
+    mAcks.erase(conn);
+}
 
 }  // namespace koral::fuzz

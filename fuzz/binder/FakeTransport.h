@@ -30,10 +30,21 @@ public:
     void forget(int conn);
     // One of the latest lanes the driver handed out (`pick` chooses), or 0.
     uint64_t lane(size_t pick) const;
+    // Where the driver sent a lane's ends: the thread asked to serve it, the
+    // thread that calls on it; 0 where not (yet) sent.
+    struct LaneEnds {
+        int server = 0;
+        int caller = 0;
+    };
+    LaneEnds laneEnds(uint64_t lane) const;
+    // The id of the latest acknowledgement sent to `conn`.
+    uint64_t lastAck(int conn) const;
 
 private:
     std::vector<int> mClosing;
     std::vector<uint64_t> mLanes;
+    std::map<uint64_t, LaneEnds> mLaneEnds;
+    std::map<int, uint64_t> mAcks;
     std::map<int, std::vector<uint64_t>> mCalls;
 };
 

@@ -64,6 +64,7 @@ private:
     void send(size_t slot, uint32_t type, uint32_t flags, uint64_t target, uint64_t id = 0);
     void disconnect(size_t slot);
     void nameContextManager();
+    void moveLane();
     void closeRequested();
     void sendMessage(int conn, bool truncated);
     void sendGarbage(int conn);
@@ -105,12 +106,15 @@ void Session::prologue() {
 void Session::step() {
     const size_t slot = mIn.ConsumeIntegralInRange<size_t>(0, kSlots - 1);
     const int conn = mSlots[slot];
-    switch (mIn.ConsumeIntegralInRange<int>(0, 10)) {
+    switch (mIn.ConsumeIntegralInRange<int>(0, 11)) {
         case 0:
             connect(slot, kFirstPid + mIn.ConsumeIntegralInRange<pid_t>(0, kPids - 1));
             break;
         case 10:
             nameContextManager();
+            break;
+        case 11:
+            moveLane();
             break;
         case 1:
             disconnect(slot);
@@ -156,6 +160,31 @@ void Session::nameContextManager() {
     const bool noOne = mIn.ConsumeIntegralInRange<pid_t>(0, kPids) == 0;
     const pid_t pid = kFirstPid + mIn.ConsumeIntegralInRange<pid_t>(0, kPids - 1);
     mDriver.allowContextManager(noOne ? 0 : pid, mNextConn - mIn.ConsumeIntegralInRange<int>(0, 4));
+}
+
+// What a lane's two sides do: the thread asked to serve it takes it; when its
+// call moves over to the driver, the serving side takes it over (here from the thread that was asked to serve
+// the lane), the caller waits for it, in either order; then the serving
+// side mostly replies to the call it was given.
+void Session::moveLane() {
+    const uint64_t lane = mTransport.lane(mIn.ConsumeIntegral<uint8_t>());
+    const FakeTransport::LaneEnds ends = mTransport.laneEnds(lane);
+    auto slotOf = [&](int conn) {
+        for (size_t slot = 0; slot < kSlots; slot++) {
+            if (conn != 0 && mSlots[slot] == conn) return slot;
+        }
+        return kSlots;
+    };
+    const size_t server = slotOf(ends.server);
+    const size_t caller = slotOf(ends.caller);
+    // Not handed to a caller yet: the serving side takes it.
+    if (server != kSlots && ends.caller == 0) return send(server, DONE, 0, 0, lane);
+    if (server == kSlots || caller == kSlots) return;
+    const bool awaitFirst = mIn.ConsumeBool();
+    if (awaitFirst) send(caller, AWAIT_LANE, 0, 0, lane);
+    if (mSlots[server] != kNoConn) send(server, ADOPT_LANE, 0, 0, lane);
+    if (!awaitFirst && mSlots[caller] != kNoConn) send(caller, AWAIT_LANE, 0, 0, lane);
+    if (mSlots[server] != kNoConn && !rarely()) send(server, REPLY, 0, 0, mTransport.lastAck(ends.server));
 }
 
 // A message without payload, as the runtime sends it.
