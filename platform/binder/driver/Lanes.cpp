@@ -33,11 +33,15 @@ Lane* Driver::findLane(uint64_t id) {
 }
 
 // After a plain synchronous call from a thread that serves nothing to a node
-// of another process, the two get a lane. A process serves at most as many
-// lanes as its pool may have threads (none when that is 0).
+// of another process, the two get a lane. A thread that serves a call, one-way
+// ones too, calls through the driver, so a lane would go unused. A process
+// serves at most as many lanes as its pool may have threads (none when that is 0).
 void Driver::maybeOpenLane(Thread* caller, Node* node) {
     Process* server = node->owner;
-    if (node == mContext || server == nullptr || server == caller->proc || !caller->incoming.empty()) return;
+    if (node == mContext || server == nullptr || server == caller->proc || caller->busy ||
+        !caller->incoming.empty()) {
+        return;
+    }
     if (caller->lanes.count(node) || server->lanesServed >= server->maxThreads ||
         caller->proc->lanesHeld >= kMaxLanesHeld) {
         return;

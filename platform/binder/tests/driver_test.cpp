@@ -523,6 +523,12 @@ TEST_F(DriverLaneTest, CallsThatNeedTheDriverOpenNoLane) {
              send(21, REPLY, 0, 0, {}, {}, last(21).hdr.id);
              send(11, REPLY, 0, 0, {}, {}, serving);
          }},
+        {"while serving a one-way call", [&] {
+             send(31, TRANSACTION, 0, FLAG_ONEWAY | FLAG_NEED_ACK);
+             send(11, TRANSACTION, handle);
+             send(21, REPLY, 0, 0, {}, {}, last(21).hdr.id);
+             send(11, DONE, 0);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
