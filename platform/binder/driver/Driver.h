@@ -178,6 +178,7 @@ private:
     void setContextManager(Process* p, int conn, uint64_t ptr);
 
     // Transactions.cpp: routing, translation, the thread pool
+    Txn* newTxn(Node* target, int32_t senderPid, uint32_t senderUid);
     void onTransaction(Thread* t, const Message& m);
     void route(Thread* t, Txn* txn);
     void onReply(Thread* t, const MsgHeader& h, const uint8_t* data, const uint32_t* offsets);

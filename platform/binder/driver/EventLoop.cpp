@@ -203,6 +203,16 @@ void EventLoop::account(Connection& c, ssize_t bytes) {
     if (total == 0) mQueuedByOwner.erase(c.owner);
 }
 
+// 0 or -errno.
+int EventLoop::sendQueued(int fd, const Outgoing& msg) {
+    if (msg.fd < 0) {
+        return ::send(fd, msg.bytes.data(), msg.bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL) < 0 ? -errno : 0;
+    }
+    MsgHeader hdr;
+    memcpy(&hdr, msg.bytes.data(), sizeof hdr);
+    return sendHeaderWithFd(fd, hdr, msg.fd);
+}
+
 void EventLoop::dropQueue(Connection& c) {
     for (Outgoing& msg : c.out) {
         if (msg.fd >= 0) ::close(msg.fd);
@@ -215,19 +225,10 @@ void EventLoop::flush(int conn) {
     Connection& c = mConns[conn];
     while (!c.out.empty()) {
         Outgoing& msg = c.out.front();
-        ssize_t r;
-        if (msg.fd >= 0) {
-            MsgHeader hdr;
-            memcpy(&hdr, msg.bytes.data(), sizeof hdr);
-            const int err = sendHeaderWithFd(c.fd, hdr, msg.fd);
-            r = err == 0 ? 0 : -1;
-            errno = -err;
-        } else {
-            r = ::send(c.fd, msg.bytes.data(), msg.bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-        }
-        if (r < 0 && errno == EAGAIN) return;
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) {
+        const int err = sendQueued(c.fd, msg);
+        if (err == -EAGAIN) return;
+        if (err == -EINTR) continue;
+        if (err != 0) {
             close(conn);
             return;
         }

@@ -64,6 +64,7 @@ private:
     void account(Connection& c, ssize_t bytes);
     void enqueue(int conn, Outgoing msg);
     void dropQueue(Connection& c);
+    static int sendQueued(int fd, const Outgoing& msg);
 
     const int mListenFd;
     const std::set<uid_t> mAllowedUids;

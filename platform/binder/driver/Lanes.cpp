@@ -87,7 +87,7 @@ void Driver::onLaneDone(Thread* t, int32_t status) {
     if (status != 0) {
         if (caller != nullptr) {
             caller->lanes[node] = 0;  // refused: not asked again
-            caller->proc->lanesHeld--;
+            detachCaller(lane);
         }
         closeEnd(&lane->callerEnd);
         lane->server->lanesServed--;
@@ -148,17 +148,10 @@ void Driver::pairLane(Lane* lane) {
     lane->adopter = nullptr;
     lane->awaiting = false;
     server->adopting = 0;
-    auto owned = std::make_unique<Txn>();
-    Txn* txn = owned.get();
-    txn->id = mNextTxnId++;
+    Txn* txn = newTxn(lane->node, lane->callerPid, lane->callerUid);
     txn->from = caller;
     txn->parent = caller->incoming.empty() ? 0 : caller->incoming.back()->id;
-    txn->target = lane->node;
-    txn->senderPid = lane->callerPid;
-    txn->senderUid = lane->callerUid;
     txn->delivered = true;
-    mTxns[txn->id] = std::move(owned);
-    lane->node->txns++;
     caller->outgoing.push_back(txn);
     server->incoming.push_back(txn);
     sendHeader(server->conn, ACK, 0, 0, txn->id);

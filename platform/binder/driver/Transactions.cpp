@@ -120,6 +120,19 @@ void Driver::sendAck(int conn, const std::vector<uint64_t>& created) {
     mTransport.send(conn, h, created.data(), nullptr);
 }
 
+// A transaction the driver keeps until it is finished; its node counts it meanwhile.
+Txn* Driver::newTxn(Node* target, int32_t senderPid, uint32_t senderUid) {
+    auto owned = std::make_unique<Txn>();
+    Txn* txn = owned.get();
+    txn->id = mNextTxnId++;
+    txn->target = target;
+    txn->senderPid = senderPid;
+    txn->senderUid = senderUid;
+    mTxns[txn->id] = std::move(owned);
+    target->txns++;
+    return txn;
+}
+
 void Driver::onTransaction(Thread* t, const Message& m) {
     Process* p = t->proc;
     Node* node = resolveHandle(p, static_cast<uint32_t>(m.hdr.target));
@@ -137,18 +150,11 @@ void Driver::onTransaction(Thread* t, const Message& m) {
         return sendHeader(t->conn, FAILED_REPLY, android::FAILED_TRANSACTION);
     }
 
-    auto owned = std::make_unique<Txn>();
-    Txn* txn = owned.get();
-    txn->id = mNextTxnId++;
-    txn->target = node;
+    Txn* txn = newTxn(node, p->pid, p->uid);
     txn->code = m.hdr.code;
     txn->flags = m.hdr.flags & FLAG_ONEWAY;
-    txn->senderPid = p->pid;
-    txn->senderUid = p->uid;
     txn->dataSize = m.hdr.dataSize;
     txn->offsets.assign(m.offsets, m.offsets + m.hdr.objectCount);
-    mTxns[txn->id] = std::move(owned);
-    node->txns++;
 
     std::vector<uint64_t> created;
     if (txn->offsets.empty()) {

@@ -117,11 +117,11 @@ ssize_t receiveMessage(int fd, uint8_t* buf, size_t cap, int flags, int* passed)
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return -errno;
         if (passed != nullptr) *passed = takePassedFd(&msg);
-        if (msg.msg_flags & MSG_TRUNC) {
-            if (passed != nullptr && *passed >= 0) close(*passed);
-            if (passed != nullptr) *passed = -1;
-            return -EMSGSIZE;
+        if ((msg.msg_flags & MSG_TRUNC) && passed != nullptr && *passed >= 0) {
+            close(*passed);
+            *passed = -1;
         }
+        if (msg.msg_flags & MSG_TRUNC) return -EMSGSIZE;
         return r;
     }
 }

@@ -145,7 +145,7 @@ status_t IPCThreadState::receive(ipc::Message* msg) {
     return NO_ERROR;
 }
 
-static bool fitsOneTransaction(const Parcel& p) {
+bool IPCThreadState::fitsOneTransaction(const Parcel& p) {
     return ipc::payloadSize(static_cast<uint32_t>(p.dataSize()), static_cast<uint32_t>(p.objectsCount())) <=
            ipc::kMaxPayload;
 }
@@ -277,10 +277,15 @@ void IPCThreadState::executeTransaction(const ipc::Message& msg) {
     }
 }
 
+// Only an error travels back, and then without data; a positive result is the stub's own.
+status_t IPCThreadState::replyStatus(const Parcel& reply, status_t error) {
+    if (error < NO_ERROR) return error;
+    return fitsOneTransaction(reply) ? NO_ERROR : FAILED_TRANSACTION;
+}
+
 void IPCThreadState::sendReply(uint64_t id, const Parcel& reply, status_t error) {
-    // Only an error travels back, and then without data; a positive result is the stub's own.
-    if (error < NO_ERROR || !fitsOneTransaction(reply)) {
-        send(ipc::REPLY, 0, 0, id, 0, error < NO_ERROR ? error : FAILED_TRANSACTION, nullptr);
+    if (const status_t status = replyStatus(reply, error); status != NO_ERROR) {
+        send(ipc::REPLY, 0, 0, id, 0, status, nullptr);
         return;
     }
     const bool needAck = reply.objectsCount() > 0;

@@ -26,11 +26,6 @@ namespace {
 const char* const kTag = "IPCThreadState";
 std::atomic<int> gLaneSeq{1};
 
-bool fitsOneTransaction(const Parcel& p) {
-    return ipc::payloadSize(static_cast<uint32_t>(p.dataSize()), static_cast<uint32_t>(p.objectsCount())) <=
-           ipc::kMaxPayload;
-}
-
 }  // namespace
 
 void ipc::LaneEnd::close() {
@@ -152,8 +147,8 @@ bool IPCThreadState::serveLaneCall(const sp<BBinder>& target, const ipc::Message
     mCallingPid = mMyPid;
     mCallingUid = getuid();
     mLaneCall.active = false;
-    const bool fits = error < NO_ERROR || fitsOneTransaction(*reply);
-    if (!mLaneCall.adopted && fits && error >= NO_ERROR && reply->objectsCount() > 0) {
+    const status_t status = replyStatus(*reply, error);
+    if (!mLaneCall.adopted && status == NO_ERROR && reply->objectsCount() > 0) {
         // Objects are the driver's to translate; with the caller gone there is no one to tell.
         if (adoptLaneCall() != NO_ERROR) return true;
     }
@@ -161,13 +156,8 @@ bool IPCThreadState::serveLaneCall(const sp<BBinder>& target, const ipc::Message
         sendReply(mLaneCall.txn, *reply, error);
         return true;
     }
-    ipc::MsgHeader hdr = ipc::makeHeader(ipc::REPLY_DELIVERED);
-    // Only an error travels back, and then without data; a positive result is the stub's own.
-    if (error < NO_ERROR || !fits) {
-        hdr.status = error < NO_ERROR ? error : FAILED_TRANSACTION;
-    } else {
-        hdr.dataSize = static_cast<uint32_t>(reply->dataSize());
-    }
+    ipc::MsgHeader hdr = ipc::makeHeader(ipc::REPLY_DELIVERED, 0, 0, 0, 0, status);
+    if (status == NO_ERROR) hdr.dataSize = static_cast<uint32_t>(reply->dataSize());
     return ipc::sendMessage(mLaneCall.fd, hdr, reply->data(), nullptr) == 0;
 }
 

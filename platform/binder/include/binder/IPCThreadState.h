@@ -45,6 +45,10 @@ private:
     ~IPCThreadState();
 
     static void threadDestructor(void* st);
+    static bool fitsOneTransaction(const Parcel& p);
+    // The status a reply travels with: the service's error, FAILED_TRANSACTION
+    // for one too large, else NO_ERROR, and only then with its data.
+    static status_t replyStatus(const Parcel& reply, status_t error);
 
     bool connect();
     status_t send(uint32_t type, uint32_t flags, uint64_t target, uint64_t id, uint32_t code, int32_t status,
