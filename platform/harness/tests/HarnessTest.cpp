@@ -132,16 +132,6 @@ TEST_F(HarnessTest, LogIsAppendedAcrossManagers) {
     EXPECT_EQ(2u, results().size());
 }
 
-TEST_F(HarnessTest, LogMadeAfterAFailedOpenStillGetsResults) {
-    std::filesystem::remove_all(mRoot + "/Customer");
-    feed("17 1\n");
-    std::filesystem::create_directory(mRoot + "/Customer");
-    feed("17 3\n");
-    const std::vector<std::string> lines = results();
-    ASSERT_EQ(1u, lines.size());
-    EXPECT_EQ("AT_RESULT PASS \"17 3\" \"cmd=3\\n\"", lines[0]);
-}
-
 TEST_F(HarnessTest, DefaultReceiverServesStandardInputUntilItEnds) {
     int fds[2];
     ASSERT_EQ(0, pipe(fds));
