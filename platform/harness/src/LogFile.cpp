@@ -20,11 +20,23 @@ void LogFile::closeFile() {
 }
 
 int LogFile::prepare() {
+    struct stat named;
+    if (m_fd >= 0 && (stat(m_path.c_str(), &named) != 0 || named.st_dev != m_dev || named.st_ino != m_ino)) {
+        closeFile();
+    }
     if (m_fd >= 0) return 0;
     // Readable too, so that its last byte can be looked at.
     const int fd = open(m_path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
+    struct stat opened;
+    if (fstat(fd, &opened) != 0) {
+        const int error = errno;
+        close(fd);
+        return error;
+    }
     m_fd = fd;
+    m_dev = opened.st_dev;
+    m_ino = opened.st_ino;
     return 0;
 }
 

@@ -1,11 +1,12 @@
 // The test log loses nothing: a file that stops taking bytes (the file size
-// limit cuts a write short and then refuses, as a full disk does), text that
-// leaves a line unended.
+// limit cuts a write short and then refuses, as a full disk does), a file
+// rotated or deleted under the agent, text that leaves a line unended.
 #include <signal.h>
 #include <stdio.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <functional>
 #include <thread>
 
 #include "HarnessFixture.h"
@@ -172,6 +173,61 @@ TEST_F(TestLogTest, AResultAfterTextWithoutALineEndStartsALineOfItsOwn) {
     mManager->WriteLog("no line end", false);
     feed("17 1\n");
     EXPECT_EQ("no line end\n" + result(1) + "\n", logText());
+}
+
+struct RotationCase {
+    const char* name;
+    std::function<void(const std::string& log)> change;
+    std::string before;  // what the file at the path holds before the next result
+};
+
+class RotationTest : public HarnessTest, public ::testing::WithParamInterface<RotationCase> {};
+
+void replaceWith(const std::string& log, const std::string& text) {
+    std::ofstream(log + ".new") << text;
+    std::filesystem::rename(log + ".new", log);
+}
+
+TEST_P(RotationTest, TheNextResultGoesToTheFileThePathNames) {
+    feed("17 1\n");
+    GetParam().change(logPath());
+    feed("17 3\n");
+    EXPECT_EQ(GetParam().before + result(3) + "\n", logText());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Changes, RotationTest,
+        ::testing::Values(RotationCase{"Deleted", [](const std::string& log) { std::filesystem::remove(log); }, ""},
+                          RotationCase{"RenamedAway",
+                                       [](const std::string& log) { std::filesystem::rename(log, log + ".1"); }, ""},
+                          RotationCase{"ReplacedByAnEmptyFile",
+                                       [](const std::string& log) {
+                                           std::filesystem::remove(log);
+                                           std::ofstream{log};
+                                       },
+                                       ""},
+                          RotationCase{"ReplacedByAnother", [](const std::string& log) { replaceWith(log, "kept\n"); },
+                                       "kept\n"},
+                          RotationCase{"ReplacedByAnUnendedLine",
+                                       [](const std::string& log) { replaceWith(log, "kept"); }, "kept\n"},
+                          RotationCase{"EmptiedInPlace",
+                                       [](const std::string& log) { std::filesystem::resize_file(log, 0); }, ""}),
+        [](const ::testing::TestParamInfo<RotationCase>& info) { return info.param.name; });
+
+// A result cut short in a file that is then rotated is written whole in the
+// new one: its start stays in the old file.
+TEST_F(TestLogTest, AResultCutShortAndThenRotatedIsWrittenWholeInTheNewFile) {
+    feed("17 1\n");
+    Console console;
+    {
+        FileSizeLimit limit(off_t(logText().size() + 10));
+        feed("17 2\n");
+    }
+    std::filesystem::rename(logPath(), logPath() + ".1");
+    feed("17 3\n");
+    console.stop();
+    EXPECT_EQ(result(1) + "\n" + result(2).substr(0, 10), fileText(logPath() + ".1"));
+    EXPECT_EQ(result(2) + "\n" + result(3) + "\n", logText());
 }
 
 // Bytes someone else appended after a result cut short: the result is
