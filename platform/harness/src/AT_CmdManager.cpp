@@ -60,7 +60,8 @@ void AT_CmdManager::Start() {
     CmdReceiver();
 }
 
-void AT_CmdManager::WriteLog(const char* text, bool bFlush) { m_pState->log.write(text, bFlush); }
+// Text goes to the file at once, so the flag has nothing left to push.
+void AT_CmdManager::WriteLog(const char* text, bool) { m_pState->log.write(text); }
 
 void AT_CmdManager::FlushLog() { m_pState->log.flush(); }
 

@@ -1,6 +1,6 @@
 #include "TestLog.h"
 
-#include <errno.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <utility>
@@ -31,38 +31,41 @@ std::string escapeForLog(const std::string& text) {
     return out;
 }
 
-TestLog::TestLog(std::string path) : m_path(std::move(path)) {}
+namespace {
+
+// One line on the console (the agent's standard output), out at once so that
+// a driver reading it sees the line before it gives up on the result.
+void tell(const std::string& line) {
+    fputs((line + "\n").c_str(), stdout);
+    fflush(stdout);
+}
+
+}  // namespace
+
+TestLog::TestLog(std::string path) : m_file(std::move(path)) {}
 
 TestLog::~TestLog() {
-    if (m_file != nullptr) fclose(m_file);
-}
-
-// Opened on first use and again after a failure, so a log directory made
-// after the start still gets the results. The failure is told once.
-bool TestLog::openLocked() {
-    if (m_file != nullptr) return true;
-    m_file = fopen(m_path.c_str(), "ae");
-    if (m_file == nullptr && !m_openFailureReported) {
-        fprintf(stderr, "test log %s: %s\n", m_path.c_str(), strerror(errno));
-        m_openFailureReported = true;
+    std::lock_guard<std::mutex> guard(m_lock);
+    drainLocked();
+    if (!m_waiting.empty()) {
+        tell("test log " + m_file.path() + ": entries waiting, never written: " + std::to_string(m_waiting.size()));
     }
-    return m_file != nullptr;
 }
 
-void TestLog::write(const char* text, bool flush) {
+void TestLog::write(const char* text) {
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_capturing) {
         m_captured += text;
         return;
     }
-    if (!openLocked()) return;
-    fputs(text, m_file);
-    if (flush) fflush(m_file);
+    Entry entry;
+    entry.bytes = text;
+    submitLocked(std::move(entry));
 }
 
 void TestLog::flush() {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (m_file != nullptr) fflush(m_file);
+    drainLocked();
 }
 
 void TestLog::beginCommand() {
@@ -85,11 +88,77 @@ void TestLog::writeResult(const char* verdict, const std::string& echo, const st
 }
 
 void TestLog::writeResultLocked(const char* verdict, const std::string& echo, const std::string& text) {
-    if (!openLocked()) return;
-    const std::string line =
-        std::string("AT_RESULT ") + verdict + " \"" + escapeForLog(echo) + "\" \"" + escapeForLog(text) + "\"\n";
-    fputs(line.c_str(), m_file);
-    fflush(m_file);
+    Entry entry;
+    entry.bytes = std::string("AT_RESULT ") + verdict + " \"" + escapeForLog(echo) + "\" \"" + escapeForLog(text) + "\"\n";
+    entry.bResult = true;
+    entry.echo = echo;
+    submitLocked(std::move(entry));
+}
+
+// Older entries go first, so the file keeps the order they came in.
+void TestLog::submitLocked(Entry entry) {
+    if (m_waiting.size() >= kMaxWaiting) drainLocked();
+    if (m_waiting.size() >= kMaxWaiting) {
+        dropLocked(entry);
+        return;
+    }
+    const bool bResult = entry.bResult;
+    const std::string echo = entry.echo;
+    m_waiting.push_back(std::move(entry));
+    if (drainLocked() != 0 && bResult) tellLostLocked(echo);
+}
+
+void TestLog::tellLostLocked(const std::string& echo) {
+    tell("AT_LOST \"" + escapeForLog(echo) + "\" \"" + escapeForLog(strerror(m_error)) + "\"");
+}
+
+int TestLog::drainLocked() {
+    if (m_waiting.empty()) return 0;
+    int error = m_file.prepare();
+    while (error == 0 && !m_waiting.empty()) {
+        error = writeEntryLocked(m_waiting.front());
+        if (error == 0) m_waiting.pop_front();
+    }
+    noteStateLocked(error);
+    return error;
+}
+
+// A result starts on a line of its own. One cut short goes on where it
+// stopped while nothing else has come after it; otherwise it is written
+// again whole, after a line end.
+int TestLog::writeEntryLocked(Entry& entry) {
+    if (entry.bResult && entry.landed > 0 && !m_file.unchangedSinceAppend()) entry.landed = 0;
+    size_t landed = 0;
+    if (entry.bResult && entry.landed == 0 && m_file.endsMidLine()) {
+        const int error = m_file.append("\n", 1, &landed);
+        if (error != 0) return error;
+    }
+    const int error = m_file.append(entry.bytes.data() + entry.landed, entry.bytes.size() - entry.landed, &landed);
+    entry.landed += landed;
+    return error;
+}
+
+// The console hears when writing starts to fail, why, and when it works again.
+void TestLog::noteStateLocked(int error) {
+    if (error != 0 && error != m_error) {
+        tell("test log " + m_file.path() + ": " + strerror(error) +
+             "; what it does not take waits and is written when it can be");
+    } else if (error == 0 && m_error != 0) {
+        tell("test log " + m_file.path() + ": written again");
+    }
+    m_error = error;
+}
+
+void TestLog::dropLocked(const Entry& entry) {
+    const std::string waiting = std::to_string(m_waiting.size()) + " entries wait already; ";
+    if (entry.bResult) {
+        tellLostLocked(entry.echo);
+        tell("test log " + m_file.path() + ": " + waiting + "the result of \"" + escapeForLog(entry.echo) +
+             "\" is dropped");
+    } else {
+        tell("test log " + m_file.path() + ": " + waiting + std::to_string(entry.bytes.size()) +
+             " bytes of text are dropped");
+    }
 }
 
 }  // namespace harness

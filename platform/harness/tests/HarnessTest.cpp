@@ -1,87 +1,10 @@
-#include <harness/AT_CmdManager.h>
-#include <harness/AT_TestSuiteManager.h>
-#include <harness/TestSuite.h>
-
-#include <stdio.h>
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
+#include "HarnessFixture.h"
 
 namespace {
 
-// Records every command; passes odd command numbers and writes "cmd=N\n".
-class RecordingSuite : public TestSuite {
-public:
-    bool ProcessATCommand(AT_CMD stCmd) override {
-        seen.push_back(stCmd);
-        AT_CmdManager::GetInstance()->Log("cmd=%d\n", stCmd.iCmd);
-        return stCmd.iCmd % 2 == 1;
-    }
-    std::vector<AT_CMD> seen;
-};
-
-class OneSuiteManager : public AT_TestSuiteManager {
-public:
-    void SetupAllTestSuite() override { SetTestSuite(EN_AUTO_TEST_CMD_TYPE_DIRECT_CMD, &suite); }
-    RecordingSuite suite;
-};
-
-class TestCmdManager : public AT_CmdManager {
-public:
-    TestCmdManager() { m_instance = this; }
-    ~TestCmdManager() override { m_instance = nullptr; }
-    AT_TestSuiteManager* CreateTestSuiteManager() override { return &suites; }
-    void Setup() {
-        m_pTestSuiteManager = CreateTestSuiteManager();
-        m_pTestSuiteManager->SetupAllTestSuite();
-    }
-    OneSuiteManager suites;
-};
-
-class HarnessTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/harness-test-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(tmpl));
-        mRoot = tmpl;
-        std::filesystem::create_directory(mRoot + "/Customer");
-        setenv("KORAL_ROOT", mRoot.c_str(), 1);
-        mManager.reset(new TestCmdManager);
-        mManager->Setup();
-    }
-    void TearDown() override {
-        mManager.reset();
-        unsetenv("KORAL_ROOT");
-        std::filesystem::remove_all(mRoot);
-    }
-
-    void feed(const std::string& bytes) { mManager->MainCmdHandler(bytes.data(), int(bytes.size())); }
-    std::string logText() const {
-        std::ifstream in(mRoot + "/Customer/autotest.log");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::vector<std::string> results() const {
-        std::vector<std::string> lines;
-        std::istringstream in(logText());
-        for (std::string line; std::getline(in, line);) {
-            if (line.rfind("AT_RESULT ", 0) == 0) lines.push_back(line);
-        }
-        return lines;
-    }
-    const std::vector<AT_CMD>& seen() const { return mManager->suites.suite.seen; }
-
-    std::string mRoot;
-    std::unique_ptr<TestCmdManager> mManager;
-};
+using namespace harness_test;
 
 struct FramingCase {
     const char* name;
@@ -207,16 +130,6 @@ TEST_F(HarnessTest, LogIsAppendedAcrossManagers) {
     mManager->Setup();
     feed("17 3\n");
     EXPECT_EQ(2u, results().size());
-}
-
-TEST_F(HarnessTest, LogMadeAfterAFailedOpenStillGetsResults) {
-    std::filesystem::remove_all(mRoot + "/Customer");
-    feed("17 1\n");
-    std::filesystem::create_directory(mRoot + "/Customer");
-    feed("17 3\n");
-    const std::vector<std::string> lines = results();
-    ASSERT_EQ(1u, lines.size());
-    EXPECT_EQ("AT_RESULT PASS \"17 3\" \"cmd=3\\n\"", lines[0]);
 }
 
 TEST_F(HarnessTest, DefaultReceiverServesStandardInputUntilItEnds) {

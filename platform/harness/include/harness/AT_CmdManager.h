@@ -26,9 +26,11 @@ public:
 
     // Sets up the suites, then serves commands until the receiver ends.
     virtual void Start();
-    // Appends text to the test log; while a command runs, the text goes into
-    // that command's result line instead. bFlush pushes it to the file at once.
+    // Appends text to the test log at once; while a command runs, the text
+    // goes into that command's result line instead. bFlush changes nothing:
+    // no text is held back.
     virtual void WriteLog(const char* text, bool bFlush);
+    // Writes what waits for the test log because it could not be written.
     virtual void FlushLog();
     // WriteLog with printf formatting.
     virtual void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
