@@ -46,5 +46,21 @@ TEST(ResultLineTest, RefusesOtherLines) {
     }
 }
 
+TEST(ResultLineTest, ReadsTheAgentsLineForALostResult) {
+    LostLine lost;
+    ASSERT_TRUE(parseLostLine("AT_LOST \"17 4 9\" \"write: No space left on device\\n\"", &lost));
+    EXPECT_EQ("17 4 9", lost.echo);
+    EXPECT_EQ("write: No space left on device\n", lost.reason);
+    ASSERT_TRUE(parseLostLine("AT_LOST \"a \\\"b\\\\\" \"\\x01\\t\"", &lost));
+    EXPECT_EQ("a \"b\\", lost.echo);
+    EXPECT_EQ("\x01\t", lost.reason);
+    for (const char* line : {"AT_LOST", "AT_LOST \"17 8\"", "AT_LOST \"17 8\" \"x\" more", "AT_LOST \"17 8\" \"\\q\"",
+                             "AT_RESULT PASS \"17 8\" \"\"", " AT_LOST \"17 8\" \"x\""}) {
+        EXPECT_FALSE(parseLostLine(line, &lost)) << line;
+    }
+    ResultLine result;
+    EXPECT_FALSE(parseResultLine("AT_LOST \"17 8\" \"x\"", &result));
+}
+
 }  // namespace
 }  // namespace atctl
