@@ -183,11 +183,11 @@ bool LocalTransport::send(const std::string& command, int timeoutSeconds, long l
 
 bool LocalTransport::takeLines(NewLines* lines) {
     const size_t before = lines->log.size() + lines->console.size();
-    // The console first: what a test printed precedes its result line.
+    // The log first: once a result is there, so is all that the test printed before it.
+    for (std::string& line : m_log.newLines()) lines->log.push_back(std::move(line));
     if (m_console.isOpen()) {
         for (std::string& line : m_console.newLines()) lines->console.push_back(std::move(line));
     }
-    for (std::string& line : m_log.newLines()) lines->log.push_back(std::move(line));
     return lines->log.size() + lines->console.size() > before;
 }
 

@@ -92,7 +92,8 @@ bool RemoteCommand::start(const std::string& via, const std::string& script, boo
         *error = std::string("cannot make a pipe: ") + strerror(errno);
         return false;
     }
-    const std::string commandLine = via + " " + shellQuote(script);
+    // exec: the process atctl ends at the end is the link itself, not a shell above it.
+    const std::string commandLine = "exec " + via + " " + shellQuote(script);
     m_pid = fork();
     if (m_pid == 0) {
         dup2(out[1], STDOUT_FILENO);
