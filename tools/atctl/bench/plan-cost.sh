@@ -5,6 +5,8 @@
 # times. Per line: the run's wall time less its first test (which also waits
 # out the agent's idle second), over the other lines.
 #   tools/atctl/bench/plan-cost.sh [BUILD] [ATCTL] [LINES] [ROUNDS] [ATCTL OPTIONS...]
+# In the options, {console} stands for the agent's console file and {dir} for
+# the run's folder: `... --console {console} --json {dir}/r.json`.
 set -euo pipefail
 build=${1:-build}
 atctl=${2:-$build/tools/atctl/atctl}
@@ -52,9 +54,14 @@ pids+=($!)
 wait_for "$KORAL_ROOT/console.txt" "auto test loop start"
 
 for ((i = 1; i <= lines; i++)); do echo "17 $((1000 + i))"; done >"$dir/cost.plan"
+options=()
+for option in "$@"; do
+    option=${option//\{console\}/$KORAL_ROOT/console.txt}
+    options+=("${option//\{dir\}/$dir}")
+done
 for ((r = 1; r <= rounds; r++)); do
     start=$(date +%s%N)
-    "$atctl" --wait 5 --junit "$dir/cost.xml" "$@" "$dir/cost.plan" >/dev/null || true
+    "$atctl" --wait 5 --junit "$dir/cost.xml" "${options[@]}" "$dir/cost.plan" >/dev/null || true
     end=$(date +%s%N)
     first=$(python3 -c "import sys, xml.etree.ElementTree as E; \
 print(E.parse(sys.argv[1]).getroot().find('testsuite').find('testcase').get('time'))" "$dir/cost.xml")
