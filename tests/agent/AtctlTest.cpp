@@ -72,7 +72,7 @@ TEST_F(AtctlTest, ClearErrorsWithoutAnAgent) {
     ASSERT_EQ(0, mkfifo(mRoot->path("/Customer/testpipe").c_str(), 0600));
     output.clear();
     EXPECT_EQ(3, runProgram(atctl("17 8"), &output));
-    EXPECT_EQ("atctl: no agent is reading " + mRoot->path("/Customer/testpipe") + "\n", output);
+    EXPECT_EQ(0u, output.find("atctl: no agent is reading " + mRoot->path("/Customer/testpipe") + "\n")) << output;
     const std::string plan = std::string(tmpl) + "/bad.plan";
     std::ofstream(plan) << "ok 17 8\nbad 17 x\n";
     output.clear();

@@ -54,7 +54,12 @@ TEST_F(AtctlCiTest, NoAgentReadingThePipeIsExitThree) {
     const std::string plan = writeFile("p.plan", "a 17 8\n");
     writeFile("log", "");
     ASSERT_EQ(0, mkfifo((dir() + "/pipe").c_str(), 0600));
-    EXPECT_EQ(3, AtctlChild({"--pipe", dir() + "/pipe", "--log", dir() + "/log", plan}, root()).wait());
+    const std::string junit = dir() + "/r.xml";
+    EXPECT_EQ(3, AtctlChild({"--junit", junit, "--pipe", dir() + "/pipe", "--log", dir() + "/log", plan}, root()).wait());
+    // The report still lists the plan's tests, as not run.
+    EXPECT_NE(std::string::npos, readFile(junit).find("<testcase name=\"a\" classname=\"p\" time=\"0\">\n"
+                                                      "      <skipped message=\"not sent: no agent is reading "))
+            << readFile(junit);
     EXPECT_EQ(3, atctl({"--wait", "0", "--pipe", dir() + "/pipe", "--log", dir() + "/nolog", plan}, &output));
     EXPECT_NE(std::string::npos, output.find("atctl: no test log: " + dir() + "/nolog")) << output;
 }

@@ -75,10 +75,10 @@ TEST_F(AtctlViaTest, ALostLinkIsExitThreeNotATestFailure) {
 TEST_F(AtctlViaTest, ALinkThatDoesNotComeUpIsExitThree) {
     std::string output;
     EXPECT_EQ(3, atctl({"--via", "false", "17", "8"}, &output));
-    EXPECT_EQ("atctl: cannot follow the test log through `false`: exit status 1\n", output);
+    EXPECT_EQ(0u, output.find("atctl: cannot follow the test log through `false`: exit status 1\n")) << output;
     ASSERT_NO_FATAL_FAILURE(startAgent());
     EXPECT_EQ(3, atctl({"--via", "sh -c", "--pipe", dir() + "/nopipe", "--log", logPath(), "17", "8"}, &output));
-    EXPECT_EQ("atctl: no command pipe at " + dir() + "/nopipe; is atagent running?\n", output);
+    EXPECT_EQ(0u, output.find("atctl: no command pipe at " + dir() + "/nopipe; is atagent running?\n")) << output;
 }
 
 }  // namespace

@@ -82,6 +82,18 @@ struct ReportFile {
     }
 };
 
+RunOutcome notRun(const std::vector<PlanEntry>& tests, const std::string& reason) {
+    RunOutcome run;
+    for (const PlanEntry& entry : tests) {
+        TestRecord record{entry, {}, 1};
+        record.result.text = reason;
+        run.records.push_back(record);
+    }
+    run.agentGone = true;
+    run.cancelled = cancelSignal() != 0;
+    return run;
+}
+
 int exitStatus(const RunOutcome& run, const Options& options, bool reportsWritten) {
     if (run.cancelled && !options.forever) return 128 + cancelSignal();
     if (!reportsWritten) return kExitReport;
@@ -123,12 +135,16 @@ int main(int argc, char** argv) {
     if (!installCancelHandlers()) return fail(kExitUsage, std::string("cannot handle signals: ") + strerror(errno));
 
     AgentLink link;
-    if (!link.open(options.paths, &error, options.reach) || !link.settle(stderr, &error)) {
-        if (cancelSignal() != 0) return 128 + cancelSignal();
-        return fail(kExitNoAgent, error);
-    }
-    const RunOutcome run = runTests(link, tests, options, seed, stdout);
+    RunOutcome run;
     const bool soak = isSoak(options);
+    if (link.open(options.paths, &error, options.reach) && link.settle(stderr, &error)) {
+        run = runTests(link, tests, options, seed, stdout);
+        if (run.agentGone) fprintf(stderr, "atctl: lost the agent: %s\n", run.records.back().result.text.c_str());
+    } else {
+        // The reports still list the tests, as not run, for the CI system that reads them.
+        fprintf(stderr, "atctl: %s\n", error.c_str());
+        run = notRun(tests, "not sent: " + error);
+    }
     printSummary(stdout, run.records, soak);
 
     RunFacts facts;
@@ -145,6 +161,5 @@ int main(int argc, char** argv) {
         fprintf(stderr, "atctl: %s\n", error.c_str());
         written = false;
     }
-    if (run.agentGone) fprintf(stderr, "atctl: lost the agent: %s\n", run.records.back().result.text.c_str());
     return exitStatus(run, options, written);
 }
