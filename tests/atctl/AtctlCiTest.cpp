@@ -1,8 +1,14 @@
 // What CI acts on: exit statuses, report paths checked first, a stopped run,
 // and the agent still busy with an earlier run's command.
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <thread>
 
 #include "AtctlWorld.h"
 
@@ -108,6 +114,39 @@ TEST_F(AtctlCiTest, AfterATimeoutTheNextRunFindsTheAgentBusy) {
               output.find("atctl: the agent is busy: `17 4 9` has not ended within its time-out of 2 s\n"))
             << output;
     EXPECT_EQ(std::string::npos, readFile(consolePath()).find("get command 17 8")) << "17 8 was sent";
+}
+
+// A stand-in agent that cannot write its test log: it says so on its
+// console, and the test is LOST, a failure of the run.
+TEST_F(AtctlCiTest, ALostResultIsLostAndFailsTheRun) {
+    const std::string pipe = dir() + "/pipe";
+    const std::string log = writeFile("log", "\n*KR*\nKRSTART\n%%KR%%\n");
+    const std::string console = writeFile("console", "");
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_LE(0, reader);
+    std::thread agent([&] {
+        pollfd pfd = {reader, POLLIN, 0};
+        std::string line;
+        char c = 0;
+        while (line.find('\n') == std::string::npos && poll(&pfd, 1, 30000) > 0 && read(reader, &c, 1) >= 0) {
+            if (c != 0) line += c;
+            c = 0;
+        }
+        std::ofstream(console, std::ios::app) << "get command 17 44\nserviceNum=3\n"
+                                              << "AT_LOST \"17 44\" \"write: No space left on device\"\n";
+    });
+    const std::string plan = writeFile("p.plan", "atv-count 17 44\n");
+    const std::string json = dir() + "/r.json";
+    std::string output;
+    EXPECT_EQ(1, atctl({"--pipe", pipe, "--log", log, "--console", console, "--json", json, plan}, &output));
+    agent.join();
+    close(reader);
+    EXPECT_NE(std::string::npos, output.find("LOST      atv-count  (17 44, ")) << output;
+    EXPECT_NE(std::string::npos, output.find("          | write: No space left on device\n          > serviceNum=3\n"))
+            << output;
+    EXPECT_NE(std::string::npos, output.find("1 test: 0 passed, 0 failed, 1 timed out or lost, 0 not run, ")) << output;
+    EXPECT_NE(std::string::npos, readFile(json).find("\"verdict\": \"LOST\"")) << readFile(json);
 }
 
 }  // namespace
