@@ -32,7 +32,8 @@ TEST_F(AtctlCiTest, ExitStatusSaysWhatWentWrong) {
             {{"--bogus", good}, 2, "atctl: unknown option --bogus\n"},
             {{dir()}, 2, "atctl: " + dir() + " is a folder, not a plan\n"},
             {{"--wait", "0", "--pipe", dir() + "/nopipe", good}, 3, "atctl: no command pipe at " + dir() + "/nopipe"},
-            {{"--junit", dir() + "/no/such/folder/r.xml", good}, 4,
+            {{"--junit", dir() + "/no/such/folder/r.xml", good},
+             4,
              "atctl: cannot write the report " + dir() + "/no/such/folder/r.xml: No such file or directory\n"},
             {{"--json", dir(), good}, 4, "atctl: cannot write the report " + dir() + ": Is a directory\n"},
     };
@@ -61,7 +62,8 @@ TEST_F(AtctlCiTest, NoAgentReadingThePipeIsExitThree) {
     writeFile("log", "");
     ASSERT_EQ(0, mkfifo((dir() + "/pipe").c_str(), 0600));
     const std::string junit = dir() + "/r.xml";
-    EXPECT_EQ(3, AtctlChild({"--junit", junit, "--pipe", dir() + "/pipe", "--log", dir() + "/log", plan}, root()).wait());
+    EXPECT_EQ(3,
+              AtctlChild({"--junit", junit, "--pipe", dir() + "/pipe", "--log", dir() + "/log", plan}, root()).wait());
     // The report still lists the plan's tests, as not run.
     EXPECT_NE(std::string::npos, readFile(junit).find("<testcase name=\"a\" classname=\"p\" time=\"0\">\n"
                                                       "      <skipped message=\"not sent: no agent is reading "))

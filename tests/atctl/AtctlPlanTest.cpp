@@ -27,11 +27,10 @@ TEST_F(AtctlPlanTest, NamedCommandsSeveralPlansAndSelection) {
     const std::string junit = dir() + "/r.xml";
     std::string output;
     EXPECT_EQ(0, atctl({"--junit", junit, "--only", "route-*,source", "--skip", "*-5", smoke, extra}, &output));
-    EXPECT_NE(std::string::npos,
-              output.find("PASS      route-dvbc  (17 89 1, 1.0 s)\n          | E_ROUTE_DVBC\n"
-                          "PASS      route-now  (17 88, 1.0 s)\n          | DVBC\n"
-                          "PASS      source  (17 8, 1.0 s)\n          | 28\n"
-                          "3 tests: 3 passed"))
+    EXPECT_NE(std::string::npos, output.find("PASS      route-dvbc  (17 89 1, 1.0 s)\n          | E_ROUTE_DVBC\n"
+                                             "PASS      route-now  (17 88, 1.0 s)\n          | DVBC\n"
+                                             "PASS      source  (17 8, 1.0 s)\n          | 28\n"
+                                             "3 tests: 3 passed"))
             << output;
     EXPECT_NE(std::string::npos, output.find("3 tests: 3 passed")) << output;
     const std::string xml = readFile(junit);

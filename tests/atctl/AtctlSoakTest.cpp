@@ -28,14 +28,13 @@ TEST_F(AtctlSoakTest, RepeatShuffledFromASeedThatReplays) {
     ASSERT_NO_FATAL_FAILURE(startAgent());
     const std::string plan = writeFile("quick.plan", kQuickPlan);
     std::string output;
-    EXPECT_EQ(1, atctl({"--repeat", "3", "--shuffle", "--json", dir() + "/first.json", "--junit", dir() + "/r.xml",
-                        plan},
-                       &output));
+    EXPECT_EQ(1,
+              atctl({"--repeat", "3", "--shuffle", "--json", dir() + "/first.json", "--junit", dir() + "/r.xml", plan},
+                    &output));
     const size_t seedAt = output.find("shuffled with --seed ");
     ASSERT_EQ(0u, seedAt) << output;
     const std::string seed = output.substr(21, output.find('\n') - 21);
-    EXPECT_NE(std::string::npos,
-              output.find("  runs passed failed   seconds  test\n     3      0      3 ")) << output;
+    EXPECT_NE(std::string::npos, output.find("  runs passed failed   seconds  test\n     3      0      3 ")) << output;
     EXPECT_NE(std::string::npos, output.find("12 test runs: 0 passed, 12 failed, ")) << output;
     const nlohmann::json first = nlohmann::json::parse(readFile(dir() + "/first.json"));
     EXPECT_EQ(3, first["rounds"]);

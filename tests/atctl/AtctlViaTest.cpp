@@ -21,8 +21,8 @@ TEST_F(AtctlViaTest, APlanOverSshAndTheBusyAgentBehindIt) {
     std::string error;
     ASSERT_TRUE(sshd.start(dir(), &error)) << error;
     ASSERT_NO_FATAL_FAILURE(startAgent());
-    const std::vector<std::string> tv = {"--via", sshd.via(), "--pipe", pipePath(), "--log", logPath(),
-                                         "--console", consolePath()};
+    const std::vector<std::string> tv = {"--via", sshd.via(), "--pipe",    pipePath(),
+                                         "--log", logPath(),  "--console", consolePath()};
     auto over = [&](std::vector<std::string> args) {
         args.insert(args.begin(), tv.begin(), tv.end());
         return args;

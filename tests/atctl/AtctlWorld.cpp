@@ -158,8 +158,7 @@ void AtctlWorld::startAgent(const std::string& scenario) {
 void AtctlWorld::stopAgent() {
     if (mAgent <= 0) return;
     kill(mAgent, SIGTERM);
-    while (waitpid(mAgent, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(mAgent, nullptr, 0) < 0 && errno == EINTR) {}
     mAgent = -1;
 }
 

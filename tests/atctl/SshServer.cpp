@@ -75,8 +75,8 @@ SshServer::~SshServer() {
 bool SshServer::start(const std::string& dir, std::string* error) {
     m_dir = dir;
     const std::string keygen = "ssh-keygen -q -t ed25519 -N '' -f ";
-    if (system((keygen + dir + "/host_key && " + keygen + dir + "/client_key && cp " + dir + "/client_key.pub " +
-                dir + "/authorized_keys")
+    if (system((keygen + dir + "/host_key && " + keygen + dir + "/client_key && cp " + dir + "/client_key.pub " + dir +
+                "/authorized_keys")
                        .c_str()) != 0) {
         *error = "ssh-keygen failed";
         return false;

@@ -46,18 +46,17 @@ std::string jsonReport(const std::vector<TestRecord>& records, const RunFacts& f
     for (const TestRecord& record : records) tests.push_back(testObject(record, facts.soak));
     nlohmann::json plans = nlohmann::json::array();
     for (const std::string& plan : facts.plans) plans.push_back(printableBytes(plan));
-    const nlohmann::json report = {
-            {"tests", tests},
-            {"totals",
-             {{"tests", totals.tests},
-              {"passed", totals.passed},
-              {"failed", totals.failed},
-              {"timed_out_or_lost", totals.errors},
-              {"not_run", totals.notRun},
-              {"seconds", totals.seconds}}},
-            {"plans", plans},
-            {"rounds", facts.rounds},
-            {"seed", facts.shuffled ? nlohmann::json(facts.seed) : nlohmann::json(nullptr)}};
+    const nlohmann::json report = {{"tests", tests},
+                                   {"totals",
+                                    {{"tests", totals.tests},
+                                     {"passed", totals.passed},
+                                     {"failed", totals.failed},
+                                     {"timed_out_or_lost", totals.errors},
+                                     {"not_run", totals.notRun},
+                                     {"seconds", totals.seconds}}},
+                                   {"plans", plans},
+                                   {"rounds", facts.rounds},
+                                   {"seed", facts.shuffled ? nlohmann::json(facts.seed) : nlohmann::json(nullptr)}};
     return report.dump(2) + "\n";
 }
 

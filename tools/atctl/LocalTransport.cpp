@@ -40,8 +40,7 @@ int openPipe(const std::string& path, std::string* error) {
 
 void drain(int fd) {
     char buffer[4096];
-    while (read(fd, buffer, sizeof buffer) > 0) {
-    }
+    while (read(fd, buffer, sizeof buffer) > 0) {}
 }
 
 bool readFrom(int fd, long long offset, std::string* text) {
@@ -172,8 +171,7 @@ bool LocalTransport::writePipe(const std::string& line, long long deadlineMs, st
     return true;
 }
 
-bool LocalTransport::send(const std::string& command, int timeoutSeconds, long long deadlineMs,
-                          std::string* error) {
+bool LocalTransport::send(const std::string& command, int timeoutSeconds, long long deadlineMs, std::string* error) {
     // Results of earlier commands, or of other writers, are not this one's.
     m_log.skipToEnd();
     if (m_console.isOpen()) m_console.skipToEnd();

@@ -24,8 +24,7 @@ std::vector<std::string> splitList(const std::string& value) {
     return items;
 }
 
-bool takeSeconds(const std::string& option, const std::string& value, int minimum, int* seconds,
-                 std::string* error) {
+bool takeSeconds(const std::string& option, const std::string& value, int minimum, int* seconds, std::string* error) {
     if (parseSeconds(value, minimum, seconds)) return true;
     *error = option + ": not a number of seconds" + (minimum > 0 ? " above 0" : "") + ": " + value;
     return false;
@@ -52,8 +51,8 @@ bool takeValue(const std::string& option, const std::string& value, Options* o, 
         o->shuffle = true;
         return true;
     }
-    const std::map<std::string, std::string*> texts = {{"--junit", &o->junit},       {"--json", &o->json},
-                                                       {"--pipe", &o->paths.pipe},   {"--log", &o->paths.log},
+    const std::map<std::string, std::string*> texts = {{"--junit", &o->junit},           {"--json", &o->json},
+                                                       {"--pipe", &o->paths.pipe},       {"--log", &o->paths.log},
                                                        {"--console", &o->paths.console}, {"--via", &o->reach.via}};
     const auto text = texts.find(option);
     if (text != texts.end()) {
@@ -70,10 +69,14 @@ bool takeValue(const std::string& option, const std::string& value, Options* o, 
 }
 
 bool takeFlag(const std::string& option, Options* o) {
-    const std::map<std::string, bool*> flags = {{"--stop-on-fail", &o->stopOnFail}, {"--forever", &o->forever},
-                                                {"--until-fail", &o->untilFail},   {"--shuffle", &o->shuffle},
-                                                {"--dry-run", &o->dryRun},         {"--list", &o->list},
-                                                {"--help", &o->help},              {"-h", &o->help}};
+    const std::map<std::string, bool*> flags = {{"--stop-on-fail", &o->stopOnFail},
+                                                {"--forever", &o->forever},
+                                                {"--until-fail", &o->untilFail},
+                                                {"--shuffle", &o->shuffle},
+                                                {"--dry-run", &o->dryRun},
+                                                {"--list", &o->list},
+                                                {"--help", &o->help},
+                                                {"-h", &o->help}};
     const auto flag = flags.find(option);
     if (flag == flags.end()) return false;
     *flag->second = true;
@@ -89,9 +92,12 @@ bool takesValue(const std::string& option) {
 }
 
 bool checkCombination(const Options& o, std::string* error) {
-    if (o.forever && o.repeat != 0) *error = "--forever and --repeat exclude each other";
-    else if (o.help || o.list) return true;
-    else if (o.words.empty()) *error = "no plan and no command given";
+    if (o.forever && o.repeat != 0)
+        *error = "--forever and --repeat exclude each other";
+    else if (o.help || o.list)
+        return true;
+    else if (o.words.empty())
+        *error = "no plan and no command given";
     return error->empty();
 }
 

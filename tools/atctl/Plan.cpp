@@ -125,8 +125,7 @@ bool parsePlan(const std::string& text, const std::string& source, Plan* plan, s
         const auto earlier = lineOfName.emplace(entry.name, lineNumber);
         if (!earlier.second) {
             *error = source + ":" + std::to_string(lineNumber) + ": a second test named " + entry.name +
-                     " (the first is on line " + std::to_string(earlier.first->second) +
-                     "); reports would merge them";
+                     " (the first is on line " + std::to_string(earlier.first->second) + "); reports would merge them";
             return false;
         }
         plan->entries.push_back(entry);

@@ -17,11 +17,16 @@ bool moreRounds(const Options& options, long long done) {
 // Why the tests after this one are not sent, or empty to go on.
 std::string stopReason(const TestRecord& record, const Options& options) {
     switch (record.result.outcome) {
-    case Outcome::Pass: return "";
-    case Outcome::Timeout: return "not sent: the agent is still busy with " + record.entry.name;
-    case Outcome::AgentGone: return "not sent: no agent";
-    case Outcome::NotRun: return "not run: cancelled";
-    default: break;
+        case Outcome::Pass:
+            return "";
+        case Outcome::Timeout:
+            return "not sent: the agent is still busy with " + record.entry.name;
+        case Outcome::AgentGone:
+            return "not sent: no agent";
+        case Outcome::NotRun:
+            return "not run: cancelled";
+        default:
+            break;
     }
     if (options.stopOnFail || options.untilFail) return "not run: stopped after " + record.entry.name;
     return "";
@@ -50,10 +55,9 @@ RunOutcome runTests(AgentLink& link, const std::vector<PlanEntry>& tests, const 
                 record.result.text = stop;
             } else {
                 progress.start({i + 1, round.size(), outcome.rounds, soak}, record.entry.name);
-                record.result = link.run(record.entry.command, timeoutFor(record.entry, options),
-                                         [&](int seconds, const std::vector<std::string>& lines) {
-                                             progress.update(seconds, lines);
-                                         });
+                record.result = link.run(
+                        record.entry.command, timeoutFor(record.entry, options),
+                        [&](int seconds, const std::vector<std::string>& lines) { progress.update(seconds, lines); });
                 progress.finish();
                 if (record.result.outcome == Outcome::AgentGone) outcome.agentGone = true;
                 if (options.forever && cancelSignal() != 0 && record.result.outcome == Outcome::NotRun) break;
@@ -72,7 +76,8 @@ void printSchedule(FILE* out, const std::vector<PlanEntry>& tests, const Options
     const std::vector<size_t> round = order.next();
     for (size_t i = 0; i < round.size(); i++) {
         const PlanEntry& entry = tests[round[i]];
-        const std::string where = entry.lineNumber > 0 ? ", " + entry.plan + ":" + std::to_string(entry.lineNumber) : "";
+        const std::string where =
+                entry.lineNumber > 0 ? ", " + entry.plan + ":" + std::to_string(entry.lineNumber) : "";
         fprintf(out, "[%zu/%zu] %s  (%s, timeout %d s%s)\n", i + 1, round.size(), entry.name.c_str(),
                 entry.command.c_str(), timeoutFor(entry, options), where.c_str());
     }

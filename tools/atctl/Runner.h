@@ -9,8 +9,8 @@
 #ifndef ATCTL_RUNNER_H
 #define ATCTL_RUNNER_H
 
-#include <stdio.h>
 #include <stdint.h>
+#include <stdio.h>
 
 #include <vector>
 

@@ -7,20 +7,13 @@ namespace atctl {
 
 namespace {
 
-const char* const kKeys[] = {"u8Percent", "u32FrequencyKHz", "u8ScanPercentageNum", "u32CurrFrequency",
-                             "enScanStatus"};
+const char* const kKeys[] = {"u8Percent", "u32FrequencyKHz", "u8ScanPercentageNum", "u32CurrFrequency", "enScanStatus"};
 
 // EN_SCAN_RET_STATUS, as the agent's enumeration spells it.
-const char* const kScanStatus[] = {"STATUS_NONE",
-                                   "STATUS_AUTOTUNING_PROGRESS",
-                                   "STATUS_SIGNAL_QUALITY",
-                                   "STATUS_GET_PROGRAMS",
-                                   "STATUS_SET_REGION",
-                                   "STATUS_SET_FAVORITE_REGION",
-                                   "STATUS_EXIT_TO_DL",
-                                   "STATUS_LCN_CONFLICT",
-                                   "STATUS_SCAN_END",
-                                   "STATUS_SCAN_SETFIRSTPROG_DONE"};
+const char* const kScanStatus[] = {
+        "STATUS_NONE",       "STATUS_AUTOTUNING_PROGRESS",   "STATUS_SIGNAL_QUALITY", "STATUS_GET_PROGRAMS",
+        "STATUS_SET_REGION", "STATUS_SET_FAVORITE_REGION",   "STATUS_EXIT_TO_DL",     "STATUS_LCN_CONFLICT",
+        "STATUS_SCAN_END",   "STATUS_SCAN_SETFIRSTPROG_DONE"};
 
 // Both scans give frequencies in kHz.
 std::string megahertz(const std::string& kilohertz) {

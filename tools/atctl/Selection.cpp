@@ -32,7 +32,8 @@ std::vector<PlanEntry> selectTests(const std::vector<Plan>& plans, const std::ve
     return selected;
 }
 
-RoundOrder::RoundOrder(size_t count, bool shuffle, uint32_t seed) : m_count(count), m_shuffle(shuffle), m_random(seed) {}
+RoundOrder::RoundOrder(size_t count, bool shuffle, uint32_t seed)
+    : m_count(count), m_shuffle(shuffle), m_random(seed) {}
 
 std::vector<size_t> RoundOrder::next() {
     std::vector<size_t> order(m_count);

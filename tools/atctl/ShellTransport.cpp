@@ -32,8 +32,7 @@ std::string readerScript(const AgentPaths& paths) {
 }
 
 std::string writerScript(const AgentPaths& paths) {
-    return "p=" + shellQuote(paths.pipe) + "; l=" + shellQuote(paths.log) + "; j=" +
-           shellQuote(notePath(paths.log)) +
+    return "p=" + shellQuote(paths.pipe) + "; l=" + shellQuote(paths.log) + "; j=" + shellQuote(notePath(paths.log)) +
            "\n"
            "[ -p \"$p\" ] || { echo \"!no command pipe at $p; is atagent running?\"; exit 1; }\n"
            "[ -r \"$l\" ] || { echo \"!no test log at $l\"; exit 1; }\n"
@@ -230,7 +229,8 @@ bool ShellTransport::readNote(std::string* note, long long* logSize, std::vector
 }
 
 bool ShellTransport::send(const std::string& command, int timeoutSeconds, long long, std::string* error) {
-    const std::string line = std::to_string(time(nullptr)) + " " + std::to_string(timeoutSeconds) + " " + command + "\n";
+    const std::string line =
+            std::to_string(time(nullptr)) + " " + std::to_string(timeoutSeconds) + " " + command + "\n";
     size_t done = 0;
     while (done < line.size()) {
         const ssize_t n = write(m_writer.input(), line.data() + done, line.size() - done);
@@ -245,8 +245,8 @@ bool ShellTransport::send(const std::string& command, int timeoutSeconds, long l
 }
 
 std::string ShellTransport::lostText(RemoteCommand& which, const char* what) {
-    return "the link to the TV through `" + m_reach.via + "` was lost (" + what + " ended: " +
-           which.endDescription() + ")";
+    return "the link to the TV through `" + m_reach.via + "` was lost (" + what + " ended: " + which.endDescription() +
+           ")";
 }
 
 void ShellTransport::sortLines(std::vector<std::string> lines, NewLines* into) {

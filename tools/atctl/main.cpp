@@ -94,6 +94,28 @@ RunOutcome notRun(const std::vector<PlanEntry>& tests, const std::string& reason
     return run;
 }
 
+// Both reports, whatever became of the run; false if one could not be written.
+bool writeReports(ReportFile& junit, ReportFile& json, const std::vector<Plan>& plans, const RunOutcome& run,
+                  const Options& options, uint32_t seed) {
+    RunFacts facts;
+    for (const Plan& plan : plans) {
+        if (!plan.path.empty()) facts.plans.push_back(plan.path);
+    }
+    facts.shuffled = options.shuffle;
+    facts.seed = seed;
+    facts.rounds = run.rounds;
+    facts.soak = isSoak(options);
+    std::string error;
+    bool written =
+            junit.finish([&](FILE* f, std::string* e) { return writeJUnit(f, run.records, facts.soak, e); }, &error);
+    if (!written) fprintf(stderr, "atctl: %s\n", error.c_str());
+    if (!json.finish([&](FILE* f, std::string* e) { return writeJson(f, run.records, facts, e); }, &error)) {
+        fprintf(stderr, "atctl: %s\n", error.c_str());
+        written = false;
+    }
+    return written;
+}
+
 int exitStatus(const RunOutcome& run, const Options& options, bool reportsWritten) {
     if (run.cancelled && !options.forever) return 128 + cancelSignal();
     if (!reportsWritten) return kExitReport;
@@ -139,7 +161,9 @@ int main(int argc, char** argv) {
     const bool soak = isSoak(options);
     if (link.open(options.paths, &error, options.reach) && link.settle(stderr, &error)) {
         run = runTests(link, tests, options, seed, stdout);
-        if (run.agentGone) fprintf(stderr, "atctl: lost the agent: %s\n", run.records.back().result.text.c_str());
+        for (const TestRecord& record : run.records) {
+            if (record.result.outcome == Outcome::AgentGone) fprintf(stderr, "atctl: %s\n", record.result.text.c_str());
+        }
     } else {
         // The reports still list the tests, as not run, for the CI system that reads them.
         fprintf(stderr, "atctl: %s\n", error.c_str());
@@ -147,19 +171,6 @@ int main(int argc, char** argv) {
     }
     printSummary(stdout, run.records, soak);
 
-    RunFacts facts;
-    for (const Plan& plan : plans) {
-        if (!plan.path.empty()) facts.plans.push_back(plan.path);
-    }
-    facts.shuffled = options.shuffle;
-    facts.seed = seed;
-    facts.rounds = run.rounds;
-    facts.soak = soak;
-    bool written = junit.finish([&](FILE* f, std::string* e) { return writeJUnit(f, run.records, soak, e); }, &error);
-    if (!written) fprintf(stderr, "atctl: %s\n", error.c_str());
-    if (!json.finish([&](FILE* f, std::string* e) { return writeJson(f, run.records, facts, e); }, &error)) {
-        fprintf(stderr, "atctl: %s\n", error.c_str());
-        written = false;
-    }
+    const bool written = writeReports(junit, json, plans, run, options, seed);
     return exitStatus(run, options, written);
 }

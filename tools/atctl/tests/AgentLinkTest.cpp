@@ -71,9 +71,7 @@ protected:
         mKeeper = -1;
     }
     void appendLog(const std::string& text) { std::ofstream(mPaths.log, std::ios::app) << text << std::flush; }
-    void appendConsole(const std::string& text) {
-        std::ofstream(mPaths.console, std::ios::app) << text << std::flush;
-    }
+    void appendConsole(const std::string& text) { std::ofstream(mPaths.console, std::ios::app) << text << std::flush; }
     void writeNote(long long sentAgo, int timeout, const std::string& command) {
         const auto offset = static_cast<long long>(std::filesystem::file_size(mPaths.log));
         std::ofstream(notePath(mPaths.log)) << formatNote({time(nullptr) - sentAgo, timeout, offset, command});

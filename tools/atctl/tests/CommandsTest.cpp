@@ -42,8 +42,8 @@ TEST(CommandsTest, DirectCommandsAreTheAgentsEnumeration) {
 }
 
 TEST(CommandsTest, TypesAreTheFrameworksEnumeration) {
-    const auto framework = enumerators(SOURCE_DIR "/platform/harness/include/harness/AT_Cmd.h",
-                                       "EN_AUTO_TEST_CMD_TYPE_", "_CMD");
+    const auto framework =
+            enumerators(SOURCE_DIR "/platform/harness/include/harness/AT_Cmd.h", "EN_AUTO_TEST_CMD_TYPE_", "_CMD");
     ASSERT_FALSE(framework.empty());
     size_t count = 0;
     const CommandType* types = commandTypes(&count);
@@ -66,8 +66,8 @@ TEST(CommandsTest, TheDocumentedTableIsThisTable) {
     ASSERT_EQ(count, rows.size());
     for (size_t i = 0; i < count; i++) {
         const std::string checks = *commands[i].checks ? commands[i].checks : "not served: always fails";
-        EXPECT_EQ(std::to_string(commands[i].number) + " " + commands[i].name + " | " + commands[i].parameters +
-                          " | " + checks,
+        EXPECT_EQ(std::to_string(commands[i].number) + " " + commands[i].name + " | " + commands[i].parameters + " | " +
+                          checks,
                   rows[i]);
     }
 }

@@ -15,9 +15,9 @@ bool parse(std::vector<const char*> args, Options* options, std::string* error) 
 TEST(OptionsTest, ReadsEveryOption) {
     Options o;
     std::string error;
-    ASSERT_TRUE(parse({"--timeout", "20", "--wait", "0", "--junit", "r.xml", "--json", "r.json", "--console", "c.txt",
-                       "--only", "atv-*,dtv-*", "--skip", "*-slow", "--stop-on-fail", "--repeat", "3", "--seed",
-                       "4294967295", "a.plan", "b.plan"},
+    ASSERT_TRUE(parse({"--timeout",      "20",        "--wait", "0",      "--junit",     "r.xml",  "--json",
+                       "r.json",         "--console", "c.txt",  "--only", "atv-*,dtv-*", "--skip", "*-slow",
+                       "--stop-on-fail", "--repeat",  "3",      "--seed", "4294967295",  "a.plan", "b.plan"},
                       &o, &error))
             << error;
     EXPECT_EQ(20, o.timeoutSeconds);
@@ -99,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                           BadArgs{{"--timeout", " 5", "17", "8"}, "--timeout: not a number of seconds above 0:  5"},
                           BadArgs{{"--wait", "1.5", "17", "8"}, "--wait: not a number of seconds: 1.5"},
                           BadArgs{{"--repeat", "0", "p"}, "--repeat: not a count of at least 1: 0"},
-                          BadArgs{{"--seed", "4294967296", "p"}, "--seed: not a number from 0 to 4294967295: 4294967296"},
+                          BadArgs{{"--seed", "4294967296", "p"},
+                                  "--seed: not a number from 0 to 4294967295: 4294967296"},
                           BadArgs{{"--timeout"}, "--timeout needs a value"},
                           BadArgs{{"--junit", "", "p"}, "--junit: an empty value"},
                           BadArgs{{"--frobnicate", "p"}, "unknown option --frobnicate"},

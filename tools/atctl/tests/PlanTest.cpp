@@ -31,7 +31,7 @@ TEST(PlanTest, ReadsNamesCommandsTimeoutsAndComments) {
         const char* command;
         int line;
         int timeout;
-    } expected[] = {{"hdmi", "17 1 23", 3, 0},   {"17 8", "17 8", 4, 0},         {"scan-de", "17 4 9", 5, 120},
+    } expected[] = {{"hdmi", "17 1 23", 3, 0},   {"17 8", "17 8", 4, 0},       {"scan-de", "17 4 9", 5, 120},
                     {"neg", "17 1 -5 +6", 6, 0}, {"dtv-count", "17 45", 7, 0}, {"17 4 9", "17 4 9", 8, 60},
                     {"17 89 1", "17 89 1", 9, 0}};
     ASSERT_EQ(sizeof expected / sizeof expected[0], plan.entries.size());
@@ -70,8 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                 BadPlan{"a 17 1 HDMI\n", "p.plan:1: not a command number: HDMI"},
                 BadPlan{"17 2147483648\n",
                         "p.plan:1: not a command number or name: 2147483648 (atctl --list shows the names)"},
-                BadPlan{"17 1 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17\n",
-                        "p.plan:1: expected TYPE CMD [P0 ... P15]"},
+                BadPlan{"17 1 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17\n", "p.plan:1: expected TYPE CMD [P0 ... P15]"},
                 BadPlan{"a 17 1 timeout=0\n", "p.plan:1: bad time-out: timeout=0"},
                 BadPlan{"a 17 1 timeout=x\n", "p.plan:1: bad time-out: timeout=x"},
                 BadPlan{"a 17 1 timeout=5x\n", "p.plan:1: bad time-out: timeout=5x"},

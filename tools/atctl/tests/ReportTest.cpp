@@ -48,11 +48,12 @@ TEST(ReportTest, ASoakSummaryCountsTheRunsOfEachTest) {
     const std::vector<TestRecord> runs = {
             record("hdmi", "p", Outcome::Pass, 1.0, 1), record("scan", "p", Outcome::Pass, 4.0, 1),
             record("scan", "p", Outcome::Timeout, 60.0, 2), record("hdmi", "p", Outcome::Pass, 1.0, 2)};
-    EXPECT_EQ("  runs passed failed   seconds  test\n"
-              "     2      2      0       2.0  hdmi\n"
-              "     2      1      1      64.0  scan\n"
-              "4 test runs: 3 passed, 0 failed, 1 timed out or lost, 0 not run, 66.0 s\n",
-              captured(printSummary, runs, true));
+    EXPECT_EQ(
+            "  runs passed failed   seconds  test\n"
+            "     2      2      0       2.0  hdmi\n"
+            "     2      1      1      64.0  scan\n"
+            "4 test runs: 3 passed, 0 failed, 1 timed out or lost, 0 not run, 66.0 s\n",
+            captured(printSummary, runs, true));
 }
 
 TEST(ReportTest, RecordShowsTheLogTextAndTheConsoleLines) {
@@ -87,10 +88,9 @@ TEST(ReportTest, JUnitHasASuitePerPlanAndADistinctCasePerRun) {
     EXPECT_NE(std::string::npos, xml.find("<testsuite name=\"night\" tests=\"2\" failures=\"0\" errors=\"1\""));
     EXPECT_NE(std::string::npos, xml.find("<testsuite name=\"smoke\" tests=\"1\""));
     EXPECT_NE(std::string::npos, xml.find("<testcase name=\"scan (run 1)\" classname=\"night\""));
-    EXPECT_NE(std::string::npos,
-              xml.find("<testcase name=\"scan (run 2)\" classname=\"night\" time=\"2\">\n"
-                       "      <error message=\"LOST: 17 8\">write failed</error>\n"
-                       "      <system-out>ATV Scan Waiting Event...\n</system-out>\n"));
+    EXPECT_NE(std::string::npos, xml.find("<testcase name=\"scan (run 2)\" classname=\"night\" time=\"2\">\n"
+                                          "      <error message=\"LOST: 17 8\">write failed</error>\n"
+                                          "      <system-out>ATV Scan Waiting Event...\n</system-out>\n"));
 }
 
 TEST(ReportTest, JsonHasEveryFieldOfEachRunAndTheTotals) {
@@ -116,7 +116,11 @@ TEST(ReportTest, JsonHasEveryFieldOfEachRunAndTheTotals) {
     EXPECT_EQ("2025-12-21T12:03:04.250Z", test["start"]);
     EXPECT_DOUBLE_EQ(1.25, test["seconds"].get<double>());
     EXPECT_EQ(nullptr, report["tests"][1]["start"]);
-    EXPECT_EQ((nlohmann::json{{"tests", 2}, {"passed", 1}, {"failed", 1}, {"timed_out_or_lost", 0}, {"not_run", 0},
+    EXPECT_EQ((nlohmann::json{{"tests", 2},
+                              {"passed", 1},
+                              {"failed", 1},
+                              {"timed_out_or_lost", 0},
+                              {"not_run", 0},
                               {"seconds", 2.25}}),
               report["totals"]);
     EXPECT_EQ((nlohmann::json{"plans/smoke.plan"}), report["plans"]);

@@ -20,13 +20,13 @@ TEST_P(GoodResultTest, Parses) {
     EXPECT_EQ(GetParam().expected.text, result.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, GoodResultTest,
-    ::testing::Values(Good{"AT_RESULT PASS \"17 88\" \"DVBT\\n\"", {"PASS", "17 88", "DVBT\n"}},
-                      Good{"AT_RESULT FAIL \"17 0\" \"\"", {"FAIL", "17 0", ""}},
-                      Good{"AT_RESULT MALFORMED \"17 \\\"x\\\\\" \"not a number: \\x01\\t\"",
-                           {"MALFORMED", "17 \"x\\", "not a number: \x01\t"}},
-                      Good{"AT_RESULT PASS \"a \\\" b\" \"c\\r\\nd\"", {"PASS", "a \" b", "c\r\nd"}}));
+INSTANTIATE_TEST_SUITE_P(Lines, GoodResultTest,
+                         ::testing::Values(Good{"AT_RESULT PASS \"17 88\" \"DVBT\\n\"", {"PASS", "17 88", "DVBT\n"}},
+                                           Good{"AT_RESULT FAIL \"17 0\" \"\"", {"FAIL", "17 0", ""}},
+                                           Good{"AT_RESULT MALFORMED \"17 \\\"x\\\\\" \"not a number: \\x01\\t\"",
+                                                {"MALFORMED", "17 \"x\\", "not a number: \x01\t"}},
+                                           Good{"AT_RESULT PASS \"a \\\" b\" \"c\\r\\nd\"",
+                                                {"PASS", "a \" b", "c\r\nd"}}));
 
 TEST(ResultLineTest, RefusesOtherLines) {
     const char* lines[] = {"",

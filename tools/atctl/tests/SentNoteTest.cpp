@@ -31,12 +31,12 @@ TEST(SentNoteTest, RunningUntilItsResultOrAFreshStart) {
         bool running;
     } cases[] = {
             {100, {}, true},
-            {180, {"AT_RESULT PASS \"17 8\" \"\""}, true},           // another command's result
-            {180, {"AT_RESULT PASS \"17 4 90\" \"\""}, true},        // not the same command
-            {180, {"AT_RESULT PASS \"17 4 9\" \"\""}, false},        // its own
-            {180, {"AT_RESULT FAIL \"17 4 9\" \"x\\n\""}, false},    // whatever the verdict
-            {180, {"", "*KR*", "KRSTART", "%%KR%%"}, false},          // the agent started afresh
-            {50, {}, false},                                         // a new, shorter log
+            {180, {"AT_RESULT PASS \"17 8\" \"\""}, true},         // another command's result
+            {180, {"AT_RESULT PASS \"17 4 90\" \"\""}, true},      // not the same command
+            {180, {"AT_RESULT PASS \"17 4 9\" \"\""}, false},      // its own
+            {180, {"AT_RESULT FAIL \"17 4 9\" \"x\\n\""}, false},  // whatever the verdict
+            {180, {"", "*KR*", "KRSTART", "%%KR%%"}, false},       // the agent started afresh
+            {50, {}, false},                                       // a new, shorter log
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.running, stillRunning(note, c.size, c.since)) << c.size << " " << c.since.size();
