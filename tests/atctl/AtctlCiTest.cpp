@@ -118,6 +118,17 @@ TEST_F(AtctlCiTest, AfterATimeoutTheNextRunFindsTheAgentBusy) {
     EXPECT_EQ(std::string::npos, readFile(consolePath()).find("get command 17 8")) << "17 8 was sent";
 }
 
+TEST_F(AtctlCiTest, SigtermStopsARunWithExit143) {
+    ASSERT_NO_FATAL_FAILURE(startAgent("{\"scan\": {\"endless\": true}}"));
+    auto run = startAtctl({"17", "4", "9"});
+    ASSERT_TRUE(waitForConsole("ATV Scan Waiting Event..."));
+    run->signal(SIGTERM);
+    EXPECT_EQ(143, run->wait());
+    EXPECT_NE(std::string::npos, run->output().find("NOT RUN   17 4 9  (17 4 9, ")) << run->output();
+    EXPECT_NE(std::string::npos, run->output().find("          | cancelled\n1 test: 0 passed, 0 failed, "))
+            << run->output();
+}
+
 // A stand-in agent that cannot write its test log: it says so on its
 // console, and the test is LOST, a failure of the run.
 TEST_F(AtctlCiTest, ALostResultIsLostAndFailsTheRun) {

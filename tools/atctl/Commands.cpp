@@ -86,8 +86,8 @@ const DirectCommand kDirect[] = {
         {45, "GET_DTV_CHANNEL_NUMBER", "-", "prints the digital channel count (serviceNum=N); passes"},
         {88, "GET_SYS_ROUTE", "-", "writes the DTV route (DVBT, DVBC, DTMB) to the test log; fails for another"},
         {89, "SET_SYS_ROUTE", "ROUTE (0 DVB-T, 1 DVB-C, 2 DTMB)",
-         "writes the route's name to the test log and switches to it; another value fails with "
-         "\"Error SYS route type\""},
+         "writes E_ROUTE_DVBT (for 0 and 2) or E_ROUTE_DVBC to the test log and passes if the player switches; "
+         "another value fails with \"Error SYS route type\""},
         {90, "DVBC_OPERATOR", "-", kNotServed},
         {91, "DVBS_SCAN", "-", kNotServed},
         {92, "SELECT_DTV_CHANNEL", "-", "changes to the next digital channel with a stable signal; passes there"},
