@@ -74,8 +74,8 @@ TEST_F(AgentScanTest, AtctlShowsTheScanProgressOnATerminal) {
                               " 17 4 9";
     std::string output;
     EXPECT_EQ(0, runProgram("script -qfec '" + atctl + "' /dev/null", &output)) << output;
-    EXPECT_NE(std::string::npos, output.find("\r\033[K  ... ATV scan ")) << output;
-    EXPECT_NE(std::string::npos, output.find(" kHz, ")) << output;
+    EXPECT_NE(std::string::npos, output.find("\r\033[K[1/1] 17 4 9  ATV scan ")) << output;
+    EXPECT_NE(std::string::npos, output.find(" MHz, ")) << output;
     EXPECT_NE(std::string::npos, output.find("PASS      17 4 9  (17 4 9, ")) << output;
 }
 
@@ -91,7 +91,7 @@ TEST_F(AgentScanTest, ScanThatNeverEndsIsATimeOutForAtctl) {
     EXPECT_NE(std::string::npos, output.find("TIMEOUT   atv-scan  (17 4 9, ")) << output;
     EXPECT_NE(std::string::npos, output.find("          | no result after 3 s\n")) << output;
     EXPECT_NE(std::string::npos, output.find("NOT RUN   source  (17 8, 0.0 s)\n")) << output;
-    EXPECT_NE(std::string::npos, output.find("2 tests: 0 passed, 0 failed, 1 timed out or lost, 1 not run\n"));
+    EXPECT_NE(std::string::npos, output.find("2 tests: 0 passed, 0 failed, 1 timed out or lost, 1 not run, ")) << output;
     // The agent keeps waiting, once a second.
     mAgent->waitForConsole("ATV Scan Waiting Event...\n", 4);
 }

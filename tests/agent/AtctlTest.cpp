@@ -33,7 +33,7 @@ TEST_F(AtctlTest, PlanWithAFailureExitsOneAndWritesAJUnitReport) {
     EXPECT_NE(std::string::npos, output.find("FAIL      route-5  (17 89 5, ")) << output;
     EXPECT_NE(std::string::npos, output.find("          | Error SYS route type\n")) << output;
     EXPECT_NE(std::string::npos, output.find("FAIL      17 0  (17 0, ")) << output;
-    EXPECT_NE(std::string::npos, output.find("4 tests: 2 passed, 2 failed, 0 timed out or lost, 0 not run\n"));
+    EXPECT_NE(std::string::npos, output.find("4 tests: 2 passed, 2 failed, 0 timed out or lost, 0 not run, ")) << output;
 
     if (system("command -v python3 >/dev/null") != 0) GTEST_SKIP() << "no python3 to read the JUnit report";
     const std::string reader =
@@ -57,7 +57,7 @@ TEST_F(AtctlTest, OneCommandThatPassesExitsZero) {
     std::string output;
     EXPECT_EQ(0, runProgram(atctl("17 89 0"), &output)) << output;
     EXPECT_NE(std::string::npos, output.find("PASS      17 89 0  (17 89 0, ")) << output;
-    EXPECT_NE(std::string::npos, output.find("1 tests: 1 passed, 0 failed, 0 timed out or lost, 0 not run\n"));
+    EXPECT_NE(std::string::npos, output.find("1 test: 1 passed, 0 failed, 0 timed out or lost, 0 not run, ")) << output;
 }
 
 // Without an agent there is nothing to wait for: a clear error at once.
@@ -67,17 +67,17 @@ TEST_F(AtctlTest, ClearErrorsWithoutAnAgent) {
     mRoot = std::make_unique<AgentRoot>(tmpl, kTestCmdline);
     std::ofstream(mRoot->path("/Customer/autotest.log")) << "\n*KR*\nKRSTART\n%%KR%%\n";
     std::string output;
-    EXPECT_EQ(2, runProgram(atctl("17 8"), &output));
+    EXPECT_EQ(3, runProgram(atctl("17 8"), &output));
     EXPECT_EQ(0u, output.find("atctl: no command pipe at " + mRoot->path("/Customer/testpipe"))) << output;
     ASSERT_EQ(0, mkfifo(mRoot->path("/Customer/testpipe").c_str(), 0600));
     output.clear();
-    EXPECT_EQ(2, runProgram(atctl("17 8"), &output));
-    EXPECT_EQ("atctl: no agent is reading " + mRoot->path("/Customer/testpipe") + "\n", output);
+    EXPECT_EQ(3, runProgram(atctl("17 8"), &output));
+    EXPECT_EQ(0u, output.find("atctl: no agent is reading " + mRoot->path("/Customer/testpipe") + "\n")) << output;
     const std::string plan = std::string(tmpl) + "/bad.plan";
     std::ofstream(plan) << "ok 17 8\nbad 17 x\n";
     output.clear();
     EXPECT_EQ(2, runProgram(atctl(plan), &output));
-    EXPECT_EQ("atctl: line 2: not a command number: x\n", output);
+    EXPECT_EQ("atctl: " + plan + ":2: not a command number or name: x (atctl --list shows the names)\n", output);
     std::filesystem::remove_all(tmpl);
 }
 

@@ -1,29 +1,22 @@
 #include "AgentLink.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <string.h>
-#include <sys/inotify.h>
-#include <sys/stat.h>
+#include <sys/time.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 
+#include "LocalTransport.h"
 #include "ResultLine.h"
+#include "SentNote.h"
+#include "ShellTransport.h"
 
 namespace atctl {
 
 namespace {
 
 const int kProgressPeriodMs = 1000;
-
-long long nowMs() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
-}
+// The agent's line at the start of each command: the start, not the test's output.
+const char kCommandStartLine[] = "get command ";
 
 Outcome outcomeOf(const std::string& verdict) {
     if (verdict == "PASS") return Outcome::Pass;
@@ -31,118 +24,105 @@ Outcome outcomeOf(const std::string& verdict) {
     return Outcome::Fail;
 }
 
-// A writer's end of a pipe opened without blocking: with no reader the
-// open fails (ENXIO) instead of waiting for one.
-int openPipe(const std::string& path, std::string* error) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
-        *error = "no command pipe at " + path + " (" + strerror(errno) + "); is atagent running?";
-        return -1;
-    }
-    if (!S_ISFIFO(st.st_mode)) {
-        *error = path + " is not a named pipe";
-        return -1;
-    }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *error = errno == ENXIO ? "no agent is reading " + path : path + ": " + strerror(errno);
-    }
-    return fd;
+long long epochMs() {
+    timeval tv;
+    gettimeofday(&tv, nullptr);
+    return tv.tv_sec * 1000LL + tv.tv_usec / 1000;
 }
 
-void drain(int fd) {
-    char buffer[4096];
-    while (read(fd, buffer, sizeof buffer) > 0) {
-    }
+bool isTestOutput(const std::string& line) {
+    return line.find_first_not_of(" \t\r") != std::string::npos && line.rfind(kCommandStartLine, 0) != 0;
 }
 
 }  // namespace
 
-AgentLink::~AgentLink() {
-    if (m_pipe >= 0) close(m_pipe);
-    if (m_inotify >= 0) close(m_inotify);
+std::unique_ptr<Transport> makeTransport(const AgentPaths& paths, const Reach& reach) {
+    if (reach.via.empty()) return std::make_unique<LocalTransport>(paths, reach.waitSeconds);
+    return std::make_unique<ShellTransport>(paths, reach);
 }
 
-bool AgentLink::open(const AgentPaths& paths, std::string* error) {
-    if (!m_log.open(paths.log, error)) {
-        *error = "no test log: " + *error;
-        return false;
-    }
-    if (!paths.console.empty() && !m_console.open(paths.console, error)) {
-        *error = "no console output: " + *error;
-        return false;
-    }
-    m_inotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (m_inotify < 0 || inotify_add_watch(m_inotify, paths.log.c_str(), IN_MODIFY) < 0 ||
-        (!paths.console.empty() && inotify_add_watch(m_inotify, paths.console.c_str(), IN_MODIFY) < 0)) {
-        *error = std::string("cannot watch the test log: ") + strerror(errno);
-        return false;
-    }
-    m_pipe = openPipe(paths.pipe, error);
-    return m_pipe >= 0;
+bool AgentLink::open(const AgentPaths& paths, std::string* error, const Reach& reach) {
+    m_transport = makeTransport(paths, reach);
+    return m_transport->open(error);
 }
 
-bool AgentLink::send(const std::string& line, long long deadlineMs, std::string* error) {
-    size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t n = write(m_pipe, line.data() + done, line.size() - done);
-        if (n > 0) {
-            done += size_t(n);
-            continue;
+bool AgentLink::settle(FILE* messages, std::string* error) {
+    std::string noteLine;
+    long long logSize = 0;
+    std::vector<std::string> since;
+    if (!m_transport->readNote(&noteLine, &logSize, &since, error)) return false;
+    SentNote note;
+    if (!parseNote(noteLine, &note) || !stillRunning(note, logSize, since)) return true;
+    const long long endEpoch = note.sentEpochSeconds + note.timeoutSeconds;
+    const long long left = endEpoch - time(nullptr);
+    fprintf(messages, "atctl: the agent is still running `%s`, sent %s\n", note.command.c_str(),
+            clockTime(note.sentEpochSeconds).c_str());
+    if (left > 0) fprintf(messages, "atctl: waiting up to %lld s for it to end\n", left);
+    fflush(messages);
+    const long long deadline = monotonicMs() + std::max(0LL, left) * 1000;
+    while (monotonicMs() < deadline) {
+        NewLines lines;
+        const WaitStatus status = m_transport->wait(int(deadline - monotonicMs()), &lines, error);
+        for (const std::string& line : lines.log) {
+            if (endsNote(note, line)) return true;
         }
-        if (n < 0 && errno == EPIPE) {
-            *error = "the agent stopped reading the pipe";
-            return false;
-        }
-        if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            *error = std::string("cannot write the pipe: ") + strerror(errno);
-            return false;
-        }
-        // The pipe is full: the agent is not reading. Wait for room until the deadline.
-        pollfd pfd = {m_pipe, POLLOUT, 0};
-        const long long left = deadlineMs - nowMs();
-        if (left <= 0 || poll(&pfd, 1, int(left)) == 0) {
-            *error = "the agent did not take the command";
+        if (status == WaitStatus::Lost) return false;
+        if (status == WaitStatus::Cancelled) {
+            *error = "stopped while the agent was busy";
             return false;
         }
     }
-    return true;
+    *error = "the agent is busy: `" + note.command + "` has not ended within its time-out of " +
+             std::to_string(note.timeoutSeconds) + " s";
+    return false;
 }
 
-bool AgentLink::findResult(const std::string& command, CommandResult* result) {
-    for (const std::string& line : m_log.newLines()) {
-        ResultLine parsed;
-        if (parseResultLine(line, &parsed) && parsed.echo == command) {
-            result->outcome = outcomeOf(parsed.verdict);
-            result->text = parsed.text;
+bool AgentLink::takeLines(const std::string& command, NewLines& lines, CommandResult* result) {
+    for (std::string& line : lines.console) {
+        LostLine lost;
+        if (parseLostLine(line, &lost)) {
+            if (lost.echo != command) continue;
+            m_owed[command]++;
+            result->outcome = Outcome::Lost;
+            result->text = lost.reason;
             return true;
         }
+        if (isTestOutput(line)) result->console.push_back(std::move(line));
+    }
+    for (const std::string& line : lines.log) {
+        ResultLine parsed;
+        if (!parseResultLine(line, &parsed) || parsed.echo != command) continue;
+        auto owed = m_owed.find(command);
+        if (owed != m_owed.end()) {
+            if (--owed->second == 0) m_owed.erase(owed);
+            continue;
+        }
+        result->outcome = outcomeOf(parsed.verdict);
+        result->text = parsed.text;
+        return true;
     }
     return false;
 }
 
 CommandResult AgentLink::run(const std::string& command, int timeoutSeconds, const ProgressHandler& onProgress) {
-    const long long startMs = nowMs();
+    const long long startMs = monotonicMs();
     const long long deadlineMs = startMs + timeoutSeconds * 1000LL;
     CommandResult result;
-    // Results of earlier commands, or of other writers, are not this one's.
-    m_log.skipToEnd();
-    if (m_console.isOpen()) m_console.skipToEnd();
-    if (!send(command + "\n", deadlineMs, &result.text)) {
-        result.outcome = Outcome::AgentGone;
-        return result;
+    result.startEpochMs = epochMs();
+    // What came before the command is not its own.
+    NewLines earlier;
+    WaitStatus status = m_transport->wait(0, &earlier, &result.text);
+    if (status == WaitStatus::Ready && !m_transport->send(command, timeoutSeconds, deadlineMs, &result.text)) {
+        status = WaitStatus::Lost;
     }
-    std::vector<std::string> consoleLines;
+    size_t shown = 0;
     long long nextProgressMs = startMs + kProgressPeriodMs;
-    for (;;) {
-        if (findResult(command, &result)) break;
-        if (m_console.isOpen()) {
-            for (std::string& line : m_console.newLines()) consoleLines.push_back(std::move(line));
-        }
-        const long long now = nowMs();
+    while (status == WaitStatus::Ready) {
+        const long long now = monotonicMs();
         if (now >= nextProgressMs) {
-            onProgress(int((now - startMs) / 1000), consoleLines);
-            consoleLines.clear();
+            onProgress(int((now - startMs) / 1000),
+                       std::vector<std::string>(result.console.begin() + long(shown), result.console.end()));
+            shown = result.console.size();
             nextProgressMs = now + kProgressPeriodMs;
         }
         if (now >= deadlineMs) {
@@ -150,25 +130,14 @@ CommandResult AgentLink::run(const std::string& command, int timeoutSeconds, con
             result.text = "no result after " + std::to_string(timeoutSeconds) + " s";
             break;
         }
-        // The pipe's writer end reports POLLERR once the agent has closed its end.
-        pollfd fds[2] = {{m_inotify, POLLIN, 0}, {m_pipe, 0, 0}};
-        const int waitMs = int(std::min(deadlineMs, nextProgressMs) - now);
-        if (poll(fds, 2, waitMs) < 0 && errno != EINTR) {
-            result.outcome = Outcome::AgentGone;
-            result.text = std::string("cannot wait for the result: ") + strerror(errno);
-            break;
-        }
-        if (fds[0].revents & POLLIN) drain(m_inotify);
-        if (fds[1].revents & POLLERR) {
-            // The result may have been written just before the agent went.
-            if (!findResult(command, &result)) {
-                result.outcome = Outcome::AgentGone;
-                result.text = "the agent stopped reading the pipe";
-            }
-            break;
-        }
+        NewLines lines;
+        status = m_transport->wait(int(std::min(deadlineMs, nextProgressMs) - now), &lines, &result.text);
+        // A result written just before the agent went still counts.
+        if (takeLines(command, lines, &result)) break;
     }
-    result.seconds = double(nowMs() - startMs) / 1000.0;
+    if (status == WaitStatus::Lost && result.outcome == Outcome::NotRun) result.outcome = Outcome::AgentGone;
+    if (status == WaitStatus::Cancelled && result.outcome == Outcome::NotRun) result.text = "cancelled";
+    result.seconds = double(monotonicMs() - startMs) / 1000.0;
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace atctl {
@@ -21,6 +22,11 @@ bool FileTail::open(const std::string& path, std::string* error) {
     return true;
 }
 
+long long FileTail::size() const {
+    struct stat st;
+    return fstat(m_fd, &st) == 0 ? (long long)st.st_size : -1;
+}
+
 void FileTail::skipToEnd() {
     lseek(m_fd, 0, SEEK_END);
     m_partial.clear();
@@ -34,12 +40,16 @@ std::vector<std::string> FileTail::newLines() {
         if (n <= 0) break;
         m_partial.append(buffer, size_t(n));
     }
+    return takeCompleteLines(m_partial);
+}
+
+std::vector<std::string> takeCompleteLines(std::string& buffer) {
     std::vector<std::string> lines;
     size_t start = 0;
-    for (size_t end; (end = m_partial.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(m_partial.substr(start, end - start));
+    for (size_t end; (end = buffer.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(buffer.substr(start, end - start));
     }
-    m_partial.erase(0, start);
+    buffer.erase(0, start);
     return lines;
 }
 

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <string.h>
 
+#include <map>
 #include <sstream>
 
 namespace atctl {
@@ -28,22 +29,12 @@ const char* xmlEntity(char c) {
 }
 
 // XML 1.0 takes no control characters but tab and line ends, and the report
-// must stay valid whatever a test wrote: other bytes go in as \xHH text.
-bool xmlAllows(unsigned char u) { return (u >= 0x20 && u < 0x7f) || u == '\n' || u == '\t' || u == '\r'; }
-
+// must stay valid whatever a test wrote.
 std::string xmlEscape(const std::string& text) {
     std::string out;
-    for (const char c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (const char* entity = xmlEntity(c)) {
-            out += entity;
-        } else if (xmlAllows(u)) {
-            out += c;
-        } else {
-            char hex[8];
-            snprintf(hex, sizeof hex, "\\x%02x", u);
-            out += hex;
-        }
+    for (const char c : printableBytes(text)) {
+        const char* entity = xmlEntity(c);
+        out += entity != nullptr ? std::string(entity) : std::string(1, c);
     }
     return out;
 }
@@ -57,26 +48,62 @@ std::string verdictElement(const TestRecord& record) {
     case Outcome::Malformed:
         return "      <failure message=\"" + xmlEscape(message) + "\">" + xmlEscape(record.result.text) + "</failure>\n";
     case Outcome::Timeout:
-    case Outcome::AgentGone:
+    case Outcome::Lost:
         return "      <error message=\"" + xmlEscape(message) + "\">" + xmlEscape(record.result.text) + "</error>\n";
+    case Outcome::AgentGone:
     case Outcome::NotRun: return "      <skipped message=\"" + xmlEscape(record.result.text) + "\"/>\n";
     }
     return "";
 }
 
-std::string testcaseElement(const std::string& suiteName, const TestRecord& record) {
+// What the test printed: the test-log text of a pass, then the console lines.
+std::string systemOut(const TestRecord& record) {
+    std::string text = record.result.outcome == Outcome::Pass ? record.result.text : "";
+    for (const std::string& line : record.result.console) text += line + "\n";
+    return text.empty() ? "" : "      <system-out>" + xmlEscape(text) + "</system-out>\n";
+}
+
+std::string testcaseElement(const TestRecord& record, bool soak) {
     std::ostringstream xml;
-    xml << "    <testcase name=\"" << xmlEscape(record.entry.name) << "\" classname=\"" << xmlEscape(suiteName)
-        << "\" time=\"" << record.result.seconds << "\">\n"
-        << verdictElement(record);
-    if (!record.result.text.empty() && record.result.outcome == Outcome::Pass) {
-        xml << "      <system-out>" << xmlEscape(record.result.text) << "</system-out>\n";
-    }
-    xml << "    </testcase>\n";
+    xml << "    <testcase name=\"" << xmlEscape(runName(record, soak)) << "\" classname=\""
+        << xmlEscape(record.entry.plan) << "\" time=\"" << record.result.seconds << "\">\n"
+        << verdictElement(record) << systemOut(record) << "    </testcase>\n";
     return xml.str();
 }
 
+std::string countsAttributes(const Totals& totals) {
+    std::ostringstream xml;
+    xml << "tests=\"" << totals.tests << "\" failures=\"" << totals.failed << "\" errors=\"" << totals.errors
+        << "\" skipped=\"" << totals.notRun << "\" time=\"" << totals.seconds << "\"";
+    return xml.str();
+}
+
+std::string plural(int count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+struct PerTest {
+    int runs = 0;
+    int passed = 0;
+    double seconds = 0;
+};
+
 }  // namespace
+
+std::string printableBytes(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u >= 0x20 && u < 0x7f) || u == '\n' || u == '\t' || u == '\r') {
+            out += c;
+        } else {
+            char hex[8];
+            snprintf(hex, sizeof hex, "\\x%02x", u);
+            out += hex;
+        }
+    }
+    return out;
+}
 
 const char* outcomeName(Outcome outcome) {
     switch (outcome) {
@@ -84,6 +111,7 @@ const char* outcomeName(Outcome outcome) {
     case Outcome::Fail: return "FAIL";
     case Outcome::Malformed: return "MALFORMED";
     case Outcome::Timeout: return "TIMEOUT";
+    case Outcome::Lost: return "LOST";
     case Outcome::AgentGone: return "NO AGENT";
     case Outcome::NotRun: return "NOT RUN";
     }
@@ -94,53 +122,78 @@ Totals countOutcomes(const std::vector<TestRecord>& records) {
     Totals totals;
     for (const TestRecord& record : records) {
         totals.tests++;
+        totals.seconds += record.result.seconds;
         switch (record.result.outcome) {
         case Outcome::Pass: totals.passed++; break;
         case Outcome::Fail:
         case Outcome::Malformed: totals.failed++; break;
         case Outcome::Timeout:
-        case Outcome::AgentGone: totals.errors++; break;
+        case Outcome::Lost: totals.errors++; break;
+        case Outcome::AgentGone:
         case Outcome::NotRun: totals.notRun++; break;
         }
     }
     return totals;
 }
 
-void printRecord(FILE* out, const TestRecord& record) {
-    fprintf(out, "%-9s %s  (%s, %.1f s)\n", outcomeName(record.result.outcome), record.entry.name.c_str(),
+std::string runName(const TestRecord& record, bool soak) {
+    return soak ? record.entry.name + " (run " + std::to_string(record.run) + ")" : record.entry.name;
+}
+
+void printRecord(FILE* out, const TestRecord& record, bool soak) {
+    fprintf(out, "%-9s %s  (%s, %.1f s)\n", outcomeName(record.result.outcome), runName(record, soak).c_str(),
             record.entry.command.c_str(), record.result.seconds);
     for (const std::string& line : textLines(record.result.text)) fprintf(out, "          | %s\n", line.c_str());
+    for (const std::string& line : record.result.console) fprintf(out, "          > %s\n", line.c_str());
     fflush(out);
 }
 
-void printSummary(FILE* out, const Totals& totals) {
-    fprintf(out, "%d tests: %d passed, %d failed, %d timed out or lost, %d not run\n", totals.tests, totals.passed,
-            totals.failed, totals.errors, totals.notRun);
+void printSummary(FILE* out, const std::vector<TestRecord>& records, bool soak) {
+    const Totals totals = countOutcomes(records);
+    if (soak) {
+        std::vector<std::string> order;
+        std::map<std::string, PerTest> perTest;
+        for (const TestRecord& record : records) {
+            const std::string key = record.entry.plan + "\n" + record.entry.name;
+            if (perTest.find(key) == perTest.end()) order.push_back(key);
+            PerTest& test = perTest[key];
+            test.runs++;
+            test.passed += record.result.outcome == Outcome::Pass ? 1 : 0;
+            test.seconds += record.result.seconds;
+        }
+        fprintf(out, "%6s %6s %6s %9s  %s\n", "runs", "passed", "failed", "seconds", "test");
+        for (const std::string& key : order) {
+            const PerTest& test = perTest[key];
+            fprintf(out, "%6d %6d %6d %9.1f  %s\n", test.runs, test.passed, test.runs - test.passed, test.seconds,
+                    key.substr(key.find('\n') + 1).c_str());
+        }
+    }
+    fprintf(out, "%s: %d passed, %d failed, %d timed out or lost, %d not run, %.1f s\n",
+            plural(totals.tests, soak ? "test run" : "test", soak ? "test runs" : "tests").c_str(), totals.passed,
+            totals.failed, totals.errors, totals.notRun, totals.seconds);
+    fflush(out);
 }
 
-bool writeJUnit(const std::string& path, const std::string& suiteName, const std::vector<TestRecord>& records,
-                std::string* error) {
-    const Totals totals = countOutcomes(records);
-    double seconds = 0;
-    for (const TestRecord& record : records) seconds += record.result.seconds;
+bool writeJUnit(FILE* file, const std::vector<TestRecord>& records, bool soak, std::string* error) {
+    std::vector<std::string> plans;
+    std::map<std::string, std::vector<TestRecord>> byPlan;
+    for (const TestRecord& record : records) {
+        if (byPlan.find(record.entry.plan) == byPlan.end()) plans.push_back(record.entry.plan);
+        byPlan[record.entry.plan].push_back(record);
+    }
     std::ostringstream xml;
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<testsuites tests=\"" << totals.tests << "\" failures=\"" << totals.failed << "\" errors=\""
-        << totals.errors << "\" skipped=\"" << totals.notRun << "\" time=\"" << seconds << "\">\n"
-        << "  <testsuite name=\"" << xmlEscape(suiteName) << "\" tests=\"" << totals.tests << "\" failures=\""
-        << totals.failed << "\" errors=\"" << totals.errors << "\" skipped=\"" << totals.notRun << "\" time=\""
-        << seconds << "\">\n";
-    for (const TestRecord& record : records) xml << testcaseElement(suiteName, record);
-    xml << "  </testsuite>\n</testsuites>\n";
-    FILE* file = fopen(path.c_str(), "we");
-    if (file == nullptr) {
-        *error = path + ": " + strerror(errno);
-        return false;
+        << "<testsuites " << countsAttributes(countOutcomes(records)) << ">\n";
+    for (const std::string& plan : plans) {
+        xml << "  <testsuite name=\"" << xmlEscape(plan) << "\" " << countsAttributes(countOutcomes(byPlan[plan]))
+            << ">\n";
+        for (const TestRecord& record : byPlan[plan]) xml << testcaseElement(record, soak);
+        xml << "  </testsuite>\n";
     }
+    xml << "</testsuites>\n";
     const std::string text = xml.str();
-    const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (fclose(file) != 0 || !written) {
-        *error = path + ": cannot write";
+    if (fwrite(text.data(), 1, text.size(), file) != text.size() || fflush(file) != 0) {
+        *error = std::string("cannot write the JUnit report: ") + strerror(errno);
         return false;
     }
     return true;

@@ -15,25 +15,35 @@ namespace atctl {
 struct TestRecord {
     PlanEntry entry;
     CommandResult result;
+    long long run = 1;  // the round of a soak run
 };
 
 struct Totals {
     int tests = 0;
     int passed = 0;
-    int failed = 0;   // FAIL and MALFORMED
-    int errors = 0;   // time-outs and a lost agent
-    int notRun = 0;
+    int failed = 0;  // FAIL and MALFORMED
+    int errors = 0;  // time-outs and lost results
+    int notRun = 0;  // not sent, or without an answer from the agent
+    double seconds = 0;
 };
+
+// `text` with every byte outside printable ASCII, tab and line ends as \xHH,
+// so that any report format takes it, as the test log's fields do.
+std::string printableBytes(const std::string& text);
 
 Totals countOutcomes(const std::vector<TestRecord>& records);
 const char* outcomeName(Outcome outcome);
 
-// "PASS  name  (17 8, 1.0 s)" and the test's log lines under it.
-void printRecord(FILE* out, const TestRecord& record);
-void printSummary(FILE* out, const Totals& totals);
-// A JUnit XML report; false with the reason if the file cannot be written.
-bool writeJUnit(const std::string& path, const std::string& suiteName, const std::vector<TestRecord>& records,
-                std::string* error);
+// "PASS  name  (17 8, 1.0 s)", the test-log text under it ("| ") and the
+// console lines ("> ").
+void printRecord(FILE* out, const TestRecord& record, bool soak);
+// The totals; in a soak run first a line per test with its runs.
+void printSummary(FILE* out, const std::vector<TestRecord>& records, bool soak);
+// The name of a test run in the reports: "name", in a soak run "name (run 3)".
+std::string runName(const TestRecord& record, bool soak);
+// A JUnit XML report: one testsuite per plan, one testcase per test run.
+// False with the reason if it cannot be written.
+bool writeJUnit(FILE* file, const std::vector<TestRecord>& records, bool soak, std::string* error);
 
 }  // namespace atctl
 

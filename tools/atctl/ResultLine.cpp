@@ -7,6 +7,7 @@ namespace atctl {
 namespace {
 
 const char kPrefix[] = "AT_RESULT ";
+const char kLostPrefix[] = "AT_LOST ";
 
 bool hexValue(char c, int* value) {
     if (c >= '0' && c <= '9') *value = c - '0';
@@ -53,6 +54,14 @@ bool quotedField(const std::string& line, size_t* at, std::string* out) {
     return false;
 }
 
+// Two quoted fields separated by one blank, from `at` to the end of the line.
+bool twoFields(const std::string& line, size_t at, std::string* first, std::string* second) {
+    if (!quotedField(line, &at, first)) return false;
+    if (at >= line.size() || line[at] != ' ') return false;
+    at++;
+    return quotedField(line, &at, second) && at == line.size();
+}
+
 }  // namespace
 
 bool parseResultLine(const std::string& line, ResultLine* result) {
@@ -61,12 +70,16 @@ bool parseResultLine(const std::string& line, ResultLine* result) {
     if (verdictEnd == std::string::npos) return false;
     ResultLine parsed;
     parsed.verdict = line.substr(sizeof kPrefix - 1, verdictEnd - (sizeof kPrefix - 1));
-    size_t at = verdictEnd + 1;
-    if (!quotedField(line, &at, &parsed.echo)) return false;
-    if (at >= line.size() || line[at] != ' ') return false;
-    at++;
-    if (!quotedField(line, &at, &parsed.text) || at != line.size()) return false;
+    if (!twoFields(line, verdictEnd + 1, &parsed.echo, &parsed.text)) return false;
     *result = parsed;
+    return true;
+}
+
+bool parseLostLine(const std::string& line, LostLine* lost) {
+    if (line.rfind(kLostPrefix, 0) != 0) return false;
+    LostLine parsed;
+    if (!twoFields(line, sizeof kLostPrefix - 1, &parsed.echo, &parsed.reason)) return false;
+    *lost = parsed;
     return true;
 }
 

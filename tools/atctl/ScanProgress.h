@@ -13,7 +13,7 @@ public:
     void reset() { m_values.clear(); }
     // Takes the value of a progress field from one console line, if it holds one.
     void take(const std::string& consoleLine);
-    // "ATV scan 45%, 471250 kHz, 12 s", or the time alone before any progress.
+    // "ATV scan 45%, 471.25 MHz, 12 s", or the time alone before any progress.
     std::string describe(int elapsedSeconds) const;
 
 private:
@@ -21,6 +21,9 @@ private:
 
     std::map<std::string, std::string> m_values;
 };
+
+// The name of a digital scan's status (EN_SCAN_RET_STATUS), or "status N".
+std::string scanStatusName(const std::string& number);
 
 }  // namespace atctl
 

@@ -1,23 +1,24 @@
-// atctl: drives a running atagent. Sends one command or a plan of commands
+// atctl: drives a running atagent. Sends one command or plans of commands
 // into its pipe, waits for each result line in its test log, and reports.
+#include <errno.h>
 #include <signal.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
-#include <unistd.h>
 
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <hostpath/HostPath.h>
 
 #include "AgentLink.h"
+#include "Cancel.h"
+#include "Commands.h"
+#include "JsonReport.h"
+#include "Options.h"
 #include "Plan.h"
 #include "Report.h"
-#include "ScanProgress.h"
+#include "Runner.h"
+#include "Selection.h"
 
 using namespace atctl;
 
@@ -25,174 +26,151 @@ namespace {
 
 const int kExitFailed = 1;
 const int kExitUsage = 2;
-const int kDefaultTimeoutSeconds = 300;
+const int kExitNoAgent = 3;
+const int kExitReport = 4;
+const char kSingleCommandPlan[] = "atctl";
 
-struct Options {
-    int timeoutSeconds = kDefaultTimeoutSeconds;
-    int waitSeconds = 0;
-    std::string junit;
-    AgentPaths paths;
-    std::vector<std::string> words;
-};
+std::string hostFixedPath(const char* fixed) { return koral::hostPath(fixed); }
 
-void usage() {
-    fprintf(stderr,
-            "usage: atctl [--timeout S] [--wait S] [--junit FILE] [--pipe PATH] [--log PATH] [--console FILE]\n"
-            "             (PLAN | TYPE CMD [P0 ... P15])\n"
-            "  PLAN          a file, one command a line: [NAME] TYPE CMD [P...] [timeout=S]  # comment\n"
-            "  --timeout S   seconds to wait for each result (default %d)\n"
-            "  --wait S      wait up to S seconds for an agent to read the pipe (default: fail at once)\n"
-            "  --junit FILE  write a JUnit XML report\n"
-            "  --pipe, --log the agent's command pipe and test log (default: the fixed paths under $%s)\n"
-            "  --console F   the agent's console output, for the progress of scans on a terminal\n",
-            kDefaultTimeoutSeconds, koral::kHostRootVariable);
+int fail(int status, const std::string& error) {
+    fprintf(stderr, "atctl: %s\n", error.c_str());
+    return status;
 }
 
-bool isOption(const char* arg) { return strncmp(arg, "--", 2) == 0; }
-
-bool parseOptions(int argc, char** argv, Options* options) {
-    options->paths.pipe = koral::hostPath("/Customer/testpipe");
-    options->paths.log = koral::hostPath("/Customer/autotest.log");
-    for (int i = 1; i < argc; i++) {
-        const std::string arg = argv[i];
-        if (!isOption(argv[i])) {
-            options->words.push_back(arg);
-            continue;
-        }
-        if (i + 1 >= argc) return false;
-        const std::string value = argv[++i];
-        if (arg == "--timeout") {
-            options->timeoutSeconds = atoi(value.c_str());
-            if (options->timeoutSeconds <= 0) return false;
-        } else if (arg == "--wait") {
-            options->waitSeconds = atoi(value.c_str());
-            if (options->waitSeconds < 0) return false;
-        } else if (arg == "--junit") {
-            options->junit = value;
-        } else if (arg == "--pipe") {
-            options->paths.pipe = value;
-        } else if (arg == "--log") {
-            options->paths.log = value;
-        } else if (arg == "--console") {
-            options->paths.console = value;
-        } else {
-            return false;
-        }
-    }
-    return !options->words.empty();
-}
-
-std::string planName(const std::string& path) {
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    return name.substr(0, name.find('.'));
-}
-
-bool loadPlan(const Options& options, Plan* plan, std::string* error) {
-    if (options.words.size() > 1 || isCommandNumber(options.words[0])) {
-        plan->name = "atctl";
+// One command from the words, or the plan files they name, in order.
+bool loadTests(const Options& options, std::vector<Plan>* plans, std::string* error) {
+    if (startsCommand(options.words[0])) {
+        Plan plan;
+        plan.name = kSingleCommandPlan;
         PlanEntry entry;
+        entry.plan = plan.name;
         if (!commandFromWords(options.words, &entry, error)) return false;
-        plan->entries.push_back(entry);
+        plan.entries.push_back(entry);
+        plans->push_back(plan);
         return true;
     }
-    std::ifstream in(options.words[0]);
-    if (!in) {
-        *error = "cannot read the plan " + options.words[0];
-        return false;
+    for (const std::string& path : options.words) {
+        Plan plan;
+        if (!loadPlan(path, &plan, error)) return false;
+        plans->push_back(plan);
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    plan->name = planName(options.words[0]);
-    return parsePlan(text.str(), plan, error);
+    return true;
 }
 
-// A progress line on a terminal, rewritten in place; nothing elsewhere.
-class ProgressLine {
-public:
-    ProgressLine() : m_enabled(isatty(STDOUT_FILENO)) {}
-    void update(int elapsedSeconds, const std::vector<std::string>& consoleLines) {
-        for (const std::string& line : consoleLines) m_scan.take(line);
-        if (!m_enabled) return;
-        printf("\r\033[K  ... %s", m_scan.describe(elapsedSeconds).c_str());
-        fflush(stdout);
-        m_shown = true;
+// A report file, opened before the first command so that an unwritable path
+// is known before the run, not after it.
+struct ReportFile {
+    std::string path;
+    FILE* file = nullptr;
+    bool open(std::string* error) {
+        if (path.empty()) return true;
+        file = fopen(path.c_str(), "we");
+        if (file == nullptr) *error = "cannot write the report " + path + ": " + strerror(errno);
+        return file != nullptr;
     }
-    void finish() {
-        if (m_shown) printf("\r\033[K");
-        m_shown = false;
-        m_scan.reset();
+    // Writes with `write` and closes; false with the reason.
+    template <typename Writer>
+    bool finish(Writer write, std::string* error) {
+        if (file == nullptr) return true;
+        bool written = write(file, error);
+        if (fclose(file) != 0 && written) {
+            *error = "cannot write the report " + path + ": " + strerror(errno);
+            written = false;
+        }
+        file = nullptr;
+        return written;
     }
-
-private:
-    bool m_enabled;
-    bool m_shown = false;
-    ScanProgress m_scan;
 };
 
-// An agent just started may not read its pipe yet: with --wait, look again
-// every tenth of a second until it does or the time is up.
-std::unique_ptr<AgentLink> openLink(const Options& options, std::string* error) {
-    const int kRetryUs = 100000;
-    for (int tries = options.waitSeconds * 10;; tries--) {
-        auto link = std::make_unique<AgentLink>();
-        if (link->open(options.paths, error)) return link;
-        if (tries <= 0) return nullptr;
-        usleep(kRetryUs);
+RunOutcome notRun(const std::vector<PlanEntry>& tests, const std::string& reason) {
+    RunOutcome run;
+    for (const PlanEntry& entry : tests) {
+        TestRecord record{entry, {}, 1};
+        record.result.text = reason;
+        run.records.push_back(record);
     }
+    run.agentGone = true;
+    run.cancelled = cancelSignal() != 0;
+    return run;
 }
 
-std::vector<TestRecord> runPlan(AgentLink& link, const Plan& plan, int timeoutSeconds) {
-    std::vector<TestRecord> records;
-    ProgressLine progress;
-    std::string stopReason;
-    for (const PlanEntry& entry : plan.entries) {
-        TestRecord record{entry, {}};
-        if (!stopReason.empty()) {
-            record.result.text = stopReason;
-        } else {
-            const int timeout = entry.timeoutSeconds > 0 ? entry.timeoutSeconds : timeoutSeconds;
-            record.result = link.run(entry.command, timeout,
-                                     [&](int seconds, const std::vector<std::string>& lines) {
-                                         progress.update(seconds, lines);
-                                     });
-            progress.finish();
-        }
-        // The agent has no time-out of its own: after one it is still busy, so
-        // later results could not be told apart. The rest is not sent.
-        if (record.result.outcome == Outcome::Timeout) stopReason = "not sent: the agent is still busy";
-        if (record.result.outcome == Outcome::AgentGone) stopReason = "not sent: no agent";
-        printRecord(stdout, record);
-        records.push_back(record);
+// Both reports, whatever became of the run; false if one could not be written.
+bool writeReports(ReportFile& junit, ReportFile& json, const std::vector<Plan>& plans, const RunOutcome& run,
+                  const Options& options, uint32_t seed) {
+    RunFacts facts;
+    for (const Plan& plan : plans) {
+        if (!plan.path.empty()) facts.plans.push_back(plan.path);
     }
-    return records;
+    facts.shuffled = options.shuffle;
+    facts.seed = seed;
+    facts.rounds = run.rounds;
+    facts.soak = isSoak(options);
+    std::string error;
+    bool written =
+            junit.finish([&](FILE* f, std::string* e) { return writeJUnit(f, run.records, facts.soak, e); }, &error);
+    if (!written) fprintf(stderr, "atctl: %s\n", error.c_str());
+    if (!json.finish([&](FILE* f, std::string* e) { return writeJson(f, run.records, facts, e); }, &error)) {
+        fprintf(stderr, "atctl: %s\n", error.c_str());
+        written = false;
+    }
+    return written;
+}
+
+int exitStatus(const RunOutcome& run, const Options& options, bool reportsWritten) {
+    if (run.cancelled && !options.forever) return 128 + cancelSignal();
+    if (!reportsWritten) return kExitReport;
+    if (run.agentGone) return kExitNoAgent;
+    return countOutcomes(run.records).passed == int(run.records.size()) ? 0 : kExitFailed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    signal(SIGPIPE, SIG_IGN);  // a vanished agent is seen as EPIPE
+    signal(SIGPIPE, SIG_IGN);  // a vanished agent or link is seen as EPIPE
     Options options;
-    if (!parseOptions(argc, argv, &options)) {
-        usage();
-        return kExitUsage;
-    }
-    Plan plan;
     std::string error;
-    if (!loadPlan(options, &plan, &error)) {
-        fprintf(stderr, "atctl: %s\n", error.c_str());
+    if (!parseOptions(argc, argv, hostFixedPath, &options, &error)) {
+        fprintf(stderr, "atctl: %s\n%s", error.c_str(), usageText().c_str());
         return kExitUsage;
     }
-    std::unique_ptr<AgentLink> link = openLink(options, &error);
-    if (link == nullptr) {
-        fprintf(stderr, "atctl: %s\n", error.c_str());
-        return kExitUsage;
+    if (options.help) {
+        fputs(usageText().c_str(), stdout);
+        return 0;
     }
-    const std::vector<TestRecord> records = runPlan(*link, plan, options.timeoutSeconds);
-    const Totals totals = countOutcomes(records);
-    printSummary(stdout, totals);
-    if (!options.junit.empty() && !writeJUnit(options.junit, plan.name, records, &error)) {
-        fprintf(stderr, "atctl: %s\n", error.c_str());
-        return kExitUsage;
+    if (options.list) {
+        printCommandList(stdout);
+        return 0;
     }
-    return totals.passed == totals.tests ? 0 : kExitFailed;
+    std::vector<Plan> plans;
+    if (!loadTests(options, &plans, &error)) return fail(kExitUsage, error);
+    const std::vector<PlanEntry> tests = selectTests(plans, options.only, options.skip);
+    if (tests.empty()) return fail(kExitUsage, "--only and --skip leave no test to run");
+    const uint32_t seed = options.seedGiven ? options.seed : freshSeed();
+    if (options.shuffle) printf("shuffled with --seed %u\n", seed);
+    if (options.dryRun) {
+        printSchedule(stdout, tests, options, seed);
+        return 0;
+    }
+    ReportFile junit{options.junit};
+    ReportFile json{options.json};
+    if (!junit.open(&error) || !json.open(&error)) return fail(kExitReport, error);
+    if (!installCancelHandlers()) return fail(kExitUsage, std::string("cannot handle signals: ") + strerror(errno));
+
+    AgentLink link;
+    RunOutcome run;
+    const bool soak = isSoak(options);
+    if (link.open(options.paths, &error, options.reach) && link.settle(stderr, &error)) {
+        run = runTests(link, tests, options, seed, stdout);
+        for (const TestRecord& record : run.records) {
+            if (record.result.outcome == Outcome::AgentGone) fprintf(stderr, "atctl: %s\n", record.result.text.c_str());
+        }
+    } else {
+        // The reports still list the tests, as not run, for the CI system that reads them.
+        fprintf(stderr, "atctl: %s\n", error.c_str());
+        run = notRun(tests, "not sent: " + error);
+    }
+    printSummary(stdout, run.records, soak);
+
+    const bool written = writeReports(junit, json, plans, run, options, seed);
+    return exitStatus(run, options, written);
 }

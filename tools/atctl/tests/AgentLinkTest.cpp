@@ -1,5 +1,8 @@
 #include "AgentLink.h"
 
+#include <stdio.h>
+#include <time.h>
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -11,6 +14,8 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+
+#include "SentNote.h"
 
 namespace atctl {
 namespace {
@@ -66,6 +71,22 @@ protected:
         mKeeper = -1;
     }
     void appendLog(const std::string& text) { std::ofstream(mPaths.log, std::ios::app) << text << std::flush; }
+    void appendConsole(const std::string& text) { std::ofstream(mPaths.console, std::ios::app) << text << std::flush; }
+    void writeNote(long long sentAgo, int timeout, const std::string& command) {
+        const auto offset = static_cast<long long>(std::filesystem::file_size(mPaths.log));
+        std::ofstream(notePath(mPaths.log)) << formatNote({time(nullptr) - sentAgo, timeout, offset, command});
+    }
+    // settle() on a link to the stand-in: its result, and what it said on the way.
+    static bool settle(AgentLink& link, std::string* said, std::string* error) {
+        char* text = nullptr;
+        size_t size = 0;
+        FILE* out = open_memstream(&text, &size);
+        const bool settled = link.settle(out, error);
+        fclose(out);
+        said->assign(text, size);
+        free(text);
+        return settled;
+    }
     static void noProgress(int, const std::vector<std::string>&) {}
 
     std::string mDir;
@@ -155,6 +176,104 @@ TEST_F(AgentLinkTest, TimesOutAndShowsTheScanProgressMeanwhile) {
     EXPECT_TRUE(answered);
     EXPECT_NE(-1, fdHeld);
     EXPECT_EQ((std::vector<std::string>{"u8Percent = 50", "u32FrequencyKHz = 471250"}), seen);
+}
+
+// The agent says on its console that it could not write a result; the
+// result it writes later is not taken for the next command's.
+TEST_F(AgentLinkTest, ALostResultIsLostWithItsReasonAndItsLateLineIsNotTheNextOnes) {
+    mPaths.console = mDir + "/console";
+    std::ofstream(mPaths.console) << "printed before the command\n";
+    int commands = 0;
+    startAgent(2, [&](int, const std::string& line) {
+        if (++commands == 1) {
+            appendConsole("get command " + line + "\nserviceNum=3\n\nAT_LOST \"" + line +
+                          "\" \"cannot write the test log: No space left on device\"\n");
+        } else {
+            appendLog("AT_RESULT PASS \"" + line + "\" \"the lost one, late\"\n");
+            appendLog("AT_RESULT FAIL \"" + line + "\" \"its own\"\n");
+        }
+    });
+    AgentLink link;
+    openLink(link);
+    const CommandResult lost = link.run("17 44", 10, noProgress);
+    EXPECT_EQ(Outcome::Lost, lost.outcome);
+    EXPECT_EQ("cannot write the test log: No space left on device", lost.text);
+    EXPECT_EQ((std::vector<std::string>{"serviceNum=3"}), lost.console);
+    const CommandResult next = link.run("17 44", 10, noProgress);
+    EXPECT_EQ(Outcome::Fail, next.outcome);
+    EXPECT_EQ("its own", next.text);
+}
+
+TEST_F(AgentLinkTest, TheConsoleLinesOfACommandAreAttachedToIt) {
+    mPaths.console = mDir + "/console";
+    std::ofstream(mPaths.console) << "an earlier line\n";
+    startAgent(1, [&](int, const std::string& line) {
+        appendConsole("get command " + line + "\n\n<CI><CheckDigitalTV>[0] :0\nTotal Service number: 4\n");
+        appendLog("AT_RESULT PASS \"" + line + "\" \"\"\n");
+    });
+    AgentLink link;
+    openLink(link);
+    const CommandResult result = link.run("17 28", 10, noProgress);
+    EXPECT_EQ(Outcome::Pass, result.outcome);
+    EXPECT_EQ((std::vector<std::string>{"<CI><CheckDigitalTV>[0] :0", "Total Service number: 4"}), result.console);
+    EXPECT_GT(result.startEpochMs, 0);
+}
+
+TEST_F(AgentLinkTest, SettlesAtOnceWithoutACommandStillRunning) {
+    startAgent(1, [](int, const std::string&) {});
+    AgentLink link;
+    openLink(link);
+    std::string said;
+    std::string error;
+    EXPECT_TRUE(settle(link, &said, &error)) << error;  // no note at all
+    writeNote(5, 60, "17 4 9");
+    appendLog("AT_RESULT PASS \"17 4 9\" \"\"\n");
+    EXPECT_TRUE(settle(link, &said, &error)) << error;  // answered
+    writeNote(5, 60, "17 4 9");
+    appendLog("\n*KR*\nKRSTART\n%%KR%%\n");
+    EXPECT_TRUE(settle(link, &said, &error)) << error;  // the agent started afresh since
+    EXPECT_EQ("", said);
+}
+
+TEST_F(AgentLinkTest, ACommandPastItsTimeoutMakesTheAgentBusy) {
+    startAgent(1, [](int, const std::string&) {});
+    writeNote(100, 60, "17 4 9");
+    appendLog("AT_RESULT PASS \"17 8\" \"someone else's\"\n");
+    AgentLink link;
+    openLink(link);
+    std::string said;
+    std::string error;
+    EXPECT_FALSE(settle(link, &said, &error));
+    EXPECT_EQ("atctl: the agent is still running `17 4 9`, sent " + clockTime(time(nullptr) - 100) + "\n", said);
+    EXPECT_EQ("the agent is busy: `17 4 9` has not ended within its time-out of 60 s", error);
+}
+
+TEST_F(AgentLinkTest, ACommandWithinItsTimeoutIsWaitedFor) {
+    startAgent(1, [](int, const std::string&) {});
+    writeNote(1, 60, "17 4 9");
+    AgentLink link;
+    openLink(link);
+    // The result comes once settle() says that it waits.
+    int fds[2];
+    ASSERT_EQ(0, pipe(fds));
+    FILE* messages = fdopen(fds[1], "w");
+    std::string said;
+    std::thread finisher([&] {
+        FILE* in = fdopen(fds[0], "r");
+        char line[256];
+        while (fgets(line, sizeof line, in) != nullptr) {
+            said += line;
+            if (said.find("waiting up to") != std::string::npos) break;
+        }
+        appendLog("AT_RESULT PASS \"17 4 9\" \"\"\n");
+        fclose(in);
+    });
+    std::string error;
+    EXPECT_TRUE(link.settle(messages, &error)) << error;
+    fclose(messages);
+    finisher.join();
+    EXPECT_NE(std::string::npos, said.find("atctl: the agent is still running `17 4 9`, sent ")) << said;
+    EXPECT_NE(std::string::npos, said.find("atctl: waiting up to 5")) << said;
 }
 
 }  // namespace

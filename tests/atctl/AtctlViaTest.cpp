@@ -1,0 +1,85 @@
+// A TV reached over a shell: a real OpenSSH server on 127.0.0.1 in front of
+// the simulated TV, and a shell wrapper whose link the test cuts.
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "AtctlWorld.h"
+#include "SshServer.h"
+
+namespace koral::test {
+namespace {
+
+class AtctlViaTest : public AtctlWorld {};
+
+TEST_F(AtctlViaTest, APlanOverSshAndTheBusyAgentBehindIt) {
+    if (!SshServer::installed()) GTEST_SKIP() << "no " SSHD_PATH ": scripts/setup.sh installs openssh-server";
+    SshServer sshd;
+    std::string error;
+    ASSERT_TRUE(sshd.start(dir(), &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(startAgent());
+    const std::vector<std::string> tv = {"--via", sshd.via(), "--pipe",    pipePath(),
+                                         "--log", logPath(),  "--console", consolePath()};
+    auto over = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), tv.begin(), tv.end());
+        return args;
+    };
+    const std::string plan = writeFile("tv.plan", "route-dvbt 17 89 0\natv-count 17 44\nroute-5 17 89 5\n");
+    const std::string junit = dir() + "/tv1.xml";
+    std::string output;
+    EXPECT_EQ(1, atctl(over({"--junit", junit, plan}), &output));
+    EXPECT_NE(std::string::npos, output.find("PASS      route-dvbt  (17 89 0, ")) << output;
+    EXPECT_NE(std::string::npos, output.find("          | E_ROUTE_DVBT\n")) << output;
+    EXPECT_NE(std::string::npos, output.find("PASS      atv-count  (17 44, ")) << output;
+    EXPECT_NE(std::string::npos, output.find("          > serviceNum=")) << output;
+    EXPECT_NE(std::string::npos, output.find("FAIL      route-5  (17 89 5, ")) << output;
+    EXPECT_NE(std::string::npos, output.find("3 tests: 2 passed, 1 failed, ")) << output;
+    EXPECT_NE(std::string::npos, readFile(junit).find("<testsuite name=\"tv\" tests=\"3\" failures=\"1\""));
+
+    // The note of the last command is on the TV's side, and a later run reads it there.
+    ASSERT_EQ("ok", mTv->control("scan-endless on"));
+    EXPECT_EQ(1, atctl(over({"--timeout", "2", "17", "4", "9"}), &output));
+    EXPECT_NE(std::string::npos, output.find("TIMEOUT   17 4 9  (17 4 9, ")) << output;
+    EXPECT_NE(std::string::npos, readFile(logPath() + ".sent").find(" 2 ")) << readFile(logPath() + ".sent");
+    EXPECT_EQ(3, atctl(over({"17", "8"}), &output));
+    EXPECT_NE(std::string::npos, output.find("atctl: the agent is still running `17 4 9`, sent ")) << output;
+}
+
+// The link's commands run through a wrapper that notes their process ids, so
+// that the test can cut the link in the middle of a test.
+TEST_F(AtctlViaTest, ALostLinkIsExitThreeNotATestFailure) {
+    ASSERT_NO_FATAL_FAILURE(startAgent());
+    ASSERT_EQ("ok", mTv->control("scan-endless on"));
+    const std::string pids = dir() + "/pids";
+    const std::string via = writeFile("via.sh", "#!/bin/sh\necho $$ >> " + pids + "\nexec sh -c \"$1\"\n");
+    ASSERT_EQ(0, chmod(via.c_str(), 0700));
+    const std::string plan = writeFile("p.plan", "route-dvbt 17 89 0\nscan 17 4 9\nsource 17 8\n");
+    auto run = startAtctl({"--via", via, "--pipe", pipePath(), "--log", logPath(), plan});
+    ASSERT_TRUE(waitForConsole("ATV Scan Waiting Event..."));
+    std::ifstream in(pids);
+    for (int pid; in >> pid;) kill(pid, SIGKILL);
+    EXPECT_EQ(3, run->wait());
+    const std::string output = run->output();
+    EXPECT_NE(std::string::npos, output.find("PASS      route-dvbt  (17 89 0, ")) << output;
+    EXPECT_NE(std::string::npos, output.find("NO AGENT  scan  (17 4 9, ")) << output;
+    EXPECT_NE(std::string::npos, output.find("NOT RUN   source  (17 8, 0.0 s)\n          | not sent: no agent\n"))
+            << output;
+    EXPECT_NE(std::string::npos, output.find("3 tests: 1 passed, 0 failed, 0 timed out or lost, 2 not run, "))
+            << output;
+    EXPECT_NE(std::string::npos, output.find("the link to the TV through `" + via + "` was lost")) << output;
+}
+
+TEST_F(AtctlViaTest, ALinkThatDoesNotComeUpIsExitThree) {
+    std::string output;
+    EXPECT_EQ(3, atctl({"--via", "false", "17", "8"}, &output));
+    EXPECT_EQ(0u, output.find("atctl: cannot follow the test log through `false`: exit status 1\n")) << output;
+    ASSERT_NO_FATAL_FAILURE(startAgent());
+    EXPECT_EQ(3, atctl({"--via", "sh -c", "--pipe", dir() + "/nopipe", "--log", logPath(), "17", "8"}, &output));
+    EXPECT_EQ(0u, output.find("atctl: no command pipe at " + dir() + "/nopipe; is atagent running?\n")) << output;
+}
+
+}  // namespace
+}  // namespace koral::test

@@ -1,0 +1,39 @@
+// An agent on this host: the pipe written directly, the log and console
+// followed with inotify, the sent-command note beside the log.
+#ifndef ATCTL_LOCALTRANSPORT_H
+#define ATCTL_LOCALTRANSPORT_H
+
+#include "FileTail.h"
+#include "Transport.h"
+
+namespace atctl {
+
+class LocalTransport : public Transport {
+public:
+    LocalTransport(const AgentPaths& paths, int waitSeconds) : m_paths(paths), m_waitSeconds(waitSeconds) {}
+    ~LocalTransport() override;
+
+    bool open(std::string* error) override;
+    bool readNote(std::string* note, long long* logSize, std::vector<std::string>* logSince,
+                  std::string* error) override;
+    bool send(const std::string& command, int timeoutSeconds, long long deadlineMs, std::string* error) override;
+    WaitStatus wait(int waitMs, NewLines* lines, std::string* error) override;
+
+private:
+    bool openOnce(std::string* error);
+    bool writePipe(const std::string& line, long long deadlineMs, std::string* error);
+    void writeNote(const std::string& command, int timeoutSeconds);
+    bool takeLines(NewLines* lines);
+
+    AgentPaths m_paths;
+    int m_waitSeconds;
+    int m_pipe = -1;
+    int m_inotify = -1;
+    int m_note = -1;
+    FileTail m_log;
+    FileTail m_console;
+};
+
+}  // namespace atctl
+
+#endif

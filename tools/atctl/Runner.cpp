@@ -1,0 +1,86 @@
+#include "Runner.h"
+
+#include "Cancel.h"
+#include "ProgressLine.h"
+#include "Selection.h"
+
+namespace atctl {
+
+namespace {
+
+bool moreRounds(const Options& options, long long done) {
+    if (options.forever) return true;
+    if (options.untilFail) return options.repeat == 0 || done < options.repeat;
+    return done < (options.repeat == 0 ? 1 : options.repeat);
+}
+
+// Why the tests after this one are not sent, or empty to go on.
+std::string stopReason(const TestRecord& record, const Options& options) {
+    switch (record.result.outcome) {
+        case Outcome::Pass:
+            return "";
+        case Outcome::Timeout:
+            return "not sent: the agent is still busy with " + record.entry.name;
+        case Outcome::AgentGone:
+            return "not sent: no agent";
+        case Outcome::NotRun:
+            return "not run: cancelled";
+        default:
+            break;
+    }
+    if (options.stopOnFail || options.untilFail) return "not run: stopped after " + record.entry.name;
+    return "";
+}
+
+}  // namespace
+
+bool isSoak(const Options& options) { return options.forever || options.untilFail || options.repeat > 1; }
+
+RunOutcome runTests(AgentLink& link, const std::vector<PlanEntry>& tests, const Options& options, uint32_t seed,
+                    FILE* out) {
+    RunOutcome outcome;
+    RoundOrder order(tests.size(), options.shuffle, seed);
+    ProgressLine progress;
+    const bool soak = isSoak(options);
+    std::string stop;
+    while (stop.empty() && cancelSignal() == 0 && moreRounds(options, outcome.rounds)) {
+        outcome.rounds++;
+        const std::vector<size_t> round = order.next();
+        for (size_t i = 0; i < round.size(); i++) {
+            TestRecord record{tests[round[i]], {}, outcome.rounds};
+            if (stop.empty() && cancelSignal() != 0) stop = "not run: cancelled";
+            if (!stop.empty()) {
+                // A stopped soak run ends where it was stopped.
+                if (options.forever && cancelSignal() != 0) break;
+                record.result.text = stop;
+            } else {
+                progress.start({i + 1, round.size(), outcome.rounds, soak}, record.entry.name);
+                record.result = link.run(
+                        record.entry.command, timeoutFor(record.entry, options),
+                        [&](int seconds, const std::vector<std::string>& lines) { progress.update(seconds, lines); });
+                progress.finish();
+                if (record.result.outcome == Outcome::AgentGone) outcome.agentGone = true;
+                if (options.forever && cancelSignal() != 0 && record.result.outcome == Outcome::NotRun) break;
+                stop = stopReason(record, options);
+            }
+            printRecord(out, record, soak);
+            outcome.records.push_back(record);
+        }
+    }
+    outcome.cancelled = cancelSignal() != 0;
+    return outcome;
+}
+
+void printSchedule(FILE* out, const std::vector<PlanEntry>& tests, const Options& options, uint32_t seed) {
+    RoundOrder order(tests.size(), options.shuffle, seed);
+    const std::vector<size_t> round = order.next();
+    for (size_t i = 0; i < round.size(); i++) {
+        const PlanEntry& entry = tests[round[i]];
+        const std::string where =
+                entry.lineNumber > 0 ? ", " + entry.plan + ":" + std::to_string(entry.lineNumber) : "";
+        fprintf(out, "[%zu/%zu] %s  (%s, timeout %d s%s)\n", i + 1, round.size(), entry.name.c_str(),
+                entry.command.c_str(), timeoutFor(entry, options), where.c_str());
+    }
+}
+
+}  // namespace atctl

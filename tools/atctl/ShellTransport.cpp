@@ -1,0 +1,284 @@
+#include "ShellTransport.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "Cancel.h"
+#include "FileTail.h"
+#include "SentNote.h"
+
+namespace atctl {
+
+namespace {
+
+// Time for a shell command to reach the TV (an ssh handshake) and answer.
+const int kConnectSeconds = 15;
+const char kErrorMark = '!';
+
+std::string readerScript(const AgentPaths& paths) {
+    std::string files = paths.console.empty() ? "" : shellQuote(paths.console) + " ";
+    files += shellQuote(paths.log);
+    // The console comes first: GNU tail reads in the order of the changes,
+    // busybox tail in the order of its arguments; both then keep a test's
+    // console lines before its result line.
+    return "for f in " + files + "; do [ -r \"$f\" ] || { echo \"!no file $f on the TV\"; exit 1; }; done; " +
+           "exec tail -n 0 -v -F " + files;
+}
+
+std::string writerScript(const AgentPaths& paths) {
+    return "p=" + shellQuote(paths.pipe) + "; l=" + shellQuote(paths.log) + "; j=" + shellQuote(notePath(paths.log)) +
+           "\n"
+           "[ -p \"$p\" ] || { echo \"!no command pipe at $p; is atagent running?\"; exit 1; }\n"
+           "[ -r \"$l\" ] || { echo \"!no test log at $l\"; exit 1; }\n"
+           ": >>\"$j\" 2>/dev/null || echo \"?cannot keep the note of sent commands at $j\"\n"
+           "exec 3>\"$p\" || { echo \"!cannot open $p\"; exit 1; }\n"
+           "echo ready\n"
+           "while IFS=' ' read -r e t c; do\n"
+           "  printf '%s %s %s %s\\n' \"$e\" \"$t\" \"$(wc -c <\"$l\")\" \"$c\" >\"$j\" 2>/dev/null\n"
+           "  printf '%s\\n' \"$c\" >&3 || exit 1\n"
+           "done\n";
+}
+
+std::string noteScript(const AgentPaths& paths) {
+    return "l=" + shellQuote(paths.log) + "; j=" + shellQuote(notePath(paths.log)) +
+           "\n"
+           "[ -r \"$l\" ] || { echo \"!no test log at $l\"; exit 1; }\n"
+           "n=$(head -n 1 \"$j\" 2>/dev/null)\n"
+           "echo \"$n\"\n"
+           "wc -c <\"$l\"\n"
+           "set -- $n\n"
+           "case \"$3\" in ''|*[!0-9]*) exit 0;; esac\n"
+           "tail -c +$(($3 + 1)) \"$l\"\n";
+}
+
+bool remoteError(const std::vector<std::string>& lines, std::string* error) {
+    for (const std::string& line : lines) {
+        if (!line.empty() && line[0] == kErrorMark) {
+            *error = line.substr(1);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string shellQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+RemoteCommand::~RemoteCommand() {
+    if (m_input >= 0) close(m_input);
+    if (m_output >= 0) close(m_output);
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+}
+
+bool RemoteCommand::start(const std::string& via, const std::string& script, bool withInput, std::string* error) {
+    int out[2];
+    int in[2] = {-1, -1};
+    if (pipe2(out, O_CLOEXEC) != 0 || (withInput && pipe2(in, O_CLOEXEC) != 0)) {
+        *error = std::string("cannot make a pipe: ") + strerror(errno);
+        return false;
+    }
+    // exec: the process atctl ends at the end is the link itself, not a shell above it.
+    const std::string commandLine = "exec " + via + " " + shellQuote(script);
+    m_pid = fork();
+    if (m_pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        if (withInput) dup2(in[0], STDIN_FILENO);
+        execl("/bin/sh", "sh", "-c", commandLine.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    if (withInput) close(in[0]);
+    m_output = out[0];
+    m_input = in[1];
+    if (m_pid < 0) {
+        *error = std::string("cannot start a shell: ") + strerror(errno);
+        return false;
+    }
+    fcntl(m_output, F_SETFL, O_NONBLOCK);
+    return true;
+}
+
+bool RemoteCommand::readAvailable(std::string* into) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(m_output, buffer, sizeof buffer);
+        if (n > 0) {
+            into->append(buffer, size_t(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        return n < 0 && errno == EAGAIN;
+    }
+}
+
+bool RemoteCommand::waitLine(long long deadlineMs, std::vector<std::string>* lines) {
+    for (;;) {
+        const bool open = readAvailable(&m_buffer);
+        for (std::string& line : takeCompleteLines(m_buffer)) lines->push_back(std::move(line));
+        if (!open) return false;
+        if (!lines->empty()) return true;
+        const long long left = deadlineMs - monotonicMs();
+        if (left <= 0 || cancelSignal() != 0) return true;
+        pollfd fds[2] = {{m_output, POLLIN, 0}, {cancelFd(), POLLIN, 0}};
+        poll(fds, 2, int(left));
+    }
+}
+
+std::string RemoteCommand::endDescription() {
+    int status = 0;
+    for (int tries = 0; tries < 20; tries++) {
+        const pid_t done = waitpid(m_pid, &status, WNOHANG);
+        if (done == m_pid) {
+            m_pid = -1;
+            if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+            return std::string("signal ") + strsignal(WTERMSIG(status));
+        }
+        usleep(100000);
+    }
+    return "its output ended";
+}
+
+bool ShellTransport::startReader(std::string* error) {
+    if (!m_reader.start(m_reach.via, readerScript(m_paths), false, error)) return false;
+    // tail names each file as it starts following it; the log comes last.
+    const std::string logHeader = "==> " + m_paths.log + " <==";
+    const long long deadline = monotonicMs() + kConnectSeconds * 1000LL;
+    for (;;) {
+        std::vector<std::string> lines;
+        const bool open = m_reader.waitLine(deadline, &lines);
+        if (remoteError(lines, error)) return false;
+        for (const std::string& line : lines) {
+            if (line == logHeader) {
+                m_inLog = true;
+                return true;
+            }
+        }
+        if (!open) {
+            *error = "cannot follow the test log through `" + m_reach.via + "`: " + m_reader.endDescription();
+            return false;
+        }
+        if (monotonicMs() >= deadline || cancelSignal() != 0) {
+            *error = "no answer through `" + m_reach.via + "` within " + std::to_string(kConnectSeconds) + " s";
+            return false;
+        }
+    }
+}
+
+bool ShellTransport::startWriter(std::string* error) {
+    if (!m_writer.start(m_reach.via, writerScript(m_paths), true, error)) return false;
+    // The remote open of the pipe waits for a reader: the agent.
+    const int seconds = kConnectSeconds + m_reach.waitSeconds;
+    const long long deadline = monotonicMs() + seconds * 1000LL;
+    for (;;) {
+        std::vector<std::string> lines;
+        const bool open = m_writer.waitLine(deadline, &lines);
+        if (remoteError(lines, error)) return false;
+        for (const std::string& line : lines) {
+            if (line == "ready") return true;
+            if (!line.empty() && line[0] == '?') fprintf(stderr, "atctl: %s\n", line.c_str() + 1);
+        }
+        if (!open) {
+            *error = "cannot write the pipe through `" + m_reach.via + "`: " + m_writer.endDescription();
+            return false;
+        }
+        if (monotonicMs() >= deadline || cancelSignal() != 0) {
+            *error = "no agent read " + m_paths.pipe + " on the TV within " + std::to_string(seconds) + " s";
+            return false;
+        }
+    }
+}
+
+bool ShellTransport::open(std::string* error) { return startReader(error) && startWriter(error); }
+
+bool ShellTransport::readNote(std::string* note, long long* logSize, std::vector<std::string>* logSince,
+                              std::string* error) {
+    RemoteCommand reading;
+    if (!reading.start(m_reach.via, noteScript(m_paths), false, error)) return false;
+    const long long deadline = monotonicMs() + kConnectSeconds * 1000LL;
+    std::vector<std::string> lines;
+    while (reading.waitLine(deadline, &lines)) {
+        if (monotonicMs() >= deadline || cancelSignal() != 0) {
+            *error = "no answer through `" + m_reach.via + "` within " + std::to_string(kConnectSeconds) + " s";
+            return false;
+        }
+    }
+    const std::string end = reading.endDescription();
+    if (remoteError(lines, error)) return false;
+    if (end != "exit status 0" || lines.size() < 2) {
+        *error = "cannot read the test log through `" + m_reach.via + "`: " + end;
+        return false;
+    }
+    *note = lines[0];
+    *logSize = atoll(lines[1].c_str());
+    logSince->assign(lines.begin() + 2, lines.end());
+    return true;
+}
+
+bool ShellTransport::send(const std::string& command, int timeoutSeconds, long long, std::string* error) {
+    const std::string line =
+            std::to_string(time(nullptr)) + " " + std::to_string(timeoutSeconds) + " " + command + "\n";
+    size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t n = write(m_writer.input(), line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            *error = lostText(m_writer, "the writer");
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+std::string ShellTransport::lostText(RemoteCommand& which, const char* what) {
+    return "the link to the TV through `" + m_reach.via + "` was lost (" + what + " ended: " + which.endDescription() +
+           ")";
+}
+
+void ShellTransport::sortLines(std::vector<std::string> lines, NewLines* into) {
+    const std::string logHeader = "==> " + m_paths.log + " <==";
+    const std::string consoleHeader = "==> " + m_paths.console + " <==";
+    for (std::string& line : lines) {
+        if (line == logHeader) {
+            m_inLog = true;
+        } else if (!m_paths.console.empty() && line == consoleHeader) {
+            m_inLog = false;
+        } else {
+            (m_inLog ? into->log : into->console).push_back(std::move(line));
+        }
+    }
+}
+
+WaitStatus ShellTransport::wait(int waitMs, NewLines* lines, std::string* error) {
+    std::vector<std::string> got;
+    const bool open = m_reader.waitLine(monotonicMs() + waitMs, &got);
+    sortLines(std::move(got), lines);
+    if (cancelSignal() != 0) return WaitStatus::Cancelled;
+    if (!open) {
+        *error = lostText(m_reader, "the log reader");
+        return WaitStatus::Lost;
+    }
+    // The writer prints nothing after "ready": output or its end means it is gone.
+    pollfd writer = {m_writer.output(), POLLIN, 0};
+    if (poll(&writer, 1, 0) > 0) {
+        *error = lostText(m_writer, "the writer");
+        return WaitStatus::Lost;
+    }
+    return WaitStatus::Ready;
+}
+
+}  // namespace atctl

@@ -1,0 +1,72 @@
+#!/bin/bash
+# What a plan line costs atctl beyond the agent's own work: a private binder
+# world, tvsim and atagent as in the demo, then a plan of LINES commands the
+# agent answers at once (unserved numbers, FAIL without a pause), run ROUNDS
+# times. Per line: the run's wall time less its first test (which also waits
+# out the agent's idle second), over the other lines.
+#   tools/atctl/bench/plan-cost.sh [BUILD] [ATCTL] [LINES] [ROUNDS] [ATCTL OPTIONS...]
+# In the options, {console} stands for the agent's console file and {dir} for
+# the run's folder: `... --console {console} --json {dir}/r.json`.
+set -euo pipefail
+build=${1:-build}
+atctl=${2:-$build/tools/atctl/atctl}
+lines=${3:-100}
+rounds=${4:-5}
+shift $(($# < 4 ? $# : 4))
+
+dir=$(mktemp -d /tmp/atctl-plan-cost-XXXXXX)
+chmod 700 "$dir"
+pids=()
+cleanup() {
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+
+start_ready() {
+    local fifo=$dir/ready.$(basename "$1")
+    mkfifo "$fifo"
+    "$@" --ready-fd 3 3>"$fifo" &
+    pids+=($!)
+    read -r _ <"$fifo"
+}
+wait_for() {
+    for _ in $(seq 300); do
+        grep -q -- "$2" "$1" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    echo "plan-cost: no \"$2\" in $1" >&2
+    return 1
+}
+
+export BINDER_SOCKET=$dir/binder
+start_ready "$build/platform/binder/binderd"
+start_ready "$build/platform/binder/servicemanager"
+"$build/sim/tv/tvsim" >"$dir/tvsim.out" 2>&1 &
+pids+=($!)
+wait_for "$dir/tvsim.out" "tvsim: registered koral.TimerManager"
+export KORAL_ROOT=$dir/root
+mkdir -p "$KORAL_ROOT/proc" "$KORAL_ROOT/Customer"
+echo "autotest=true" >"$KORAL_ROOT/proc/cmdline"
+"$build/autotest/atagent" >"$KORAL_ROOT/console.txt" 2>&1 &
+pids+=($!)
+wait_for "$KORAL_ROOT/console.txt" "auto test loop start"
+
+for ((i = 1; i <= lines; i++)); do echo "17 $((1000 + i))"; done >"$dir/cost.plan"
+options=()
+for option in "$@"; do
+    option=${option//\{console\}/$KORAL_ROOT/console.txt}
+    options+=("${option//\{dir\}/$dir}")
+done
+for ((r = 1; r <= rounds; r++)); do
+    start=$(date +%s%N)
+    "$atctl" --wait 5 --junit "$dir/cost.xml" "${options[@]}" "$dir/cost.plan" >/dev/null || true
+    end=$(date +%s%N)
+    first=$(python3 -c "import sys, xml.etree.ElementTree as E; \
+print(E.parse(sys.argv[1]).getroot().find('testsuite').find('testcase').get('time'))" "$dir/cost.xml")
+    python3 -c "import sys; wall = (int(sys.argv[2]) - int(sys.argv[1])) / 1e6; first = float(sys.argv[3]) * 1e3; \
+print('run %d: %d lines in %.1f ms, first %.1f ms, %.3f ms per further line' % \
+(int(sys.argv[5]), int(sys.argv[4]), wall, first, (wall - first) / (int(sys.argv[4]) - 1)))" \
+        "$start" "$end" "$first" "$lines" "$r"
+done
