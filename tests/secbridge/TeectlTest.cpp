@@ -4,6 +4,9 @@
 
 #include <stdlib.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,24 @@ std::vector<std::string> lines(const std::string &text)
         start = end + 1;
     }
     return out;
+}
+
+// The System V objects of this IPC namespace, as `ipcs` lists them: kind, key and id.
+std::set<std::string> ipcObjects()
+{
+    std::set<std::string> objects;
+    for (const char *kind : {"shm", "sem", "msg"}) {
+        std::ifstream table(std::string("/proc/sysvipc/") + kind);
+        std::string line;
+        std::getline(table, line);  // the heading
+        while (std::getline(table, line)) {
+            std::istringstream fields(line);
+            std::string key, id;
+            fields >> key >> id;
+            objects.insert(std::string(kind) + " " + key + " " + id);
+        }
+    }
+    return objects;
 }
 
 class Teectl : public ::testing::Test {
@@ -82,16 +103,19 @@ TEST_F(Teectl, WrongLinesAreRefusedBeforeTheLibraryStarts)
     EXPECT_EQ(sim.stats().requests, 0u);
 }
 
+// Whatever the command, nothing is made in the namespace: no session table, no lock.
 TEST_F(Teectl, AbsentSimulatorIsNamed)
 {
     const std::string missing = sim.dir() + "/gone.sock";
     setenv("SECURE_SIM_MBX", missing.c_str(), 1);
-    for (const char *command : {"open", "lock"}) {
-        auto r = teectl(command == std::string("open") ? std::vector<std::string> {"open", "commonTA"}
-                                                      : std::vector<std::string> {"lock"});
-        EXPECT_EQ(r.exitCode, 3) << command;
-        EXPECT_EQ(r.err, "teectl: cannot reach the secure simulator at " + missing + "\n");
-        EXPECT_EQ(r.out, "");
+    const std::set<std::string> before = ipcObjects();
+    const std::vector<std::vector<std::string>> commands = {{"open", "commonTA"}, {"lock"}, {"list"}};
+    for (const auto &command : commands) {
+        auto r = teectl(command);
+        EXPECT_EQ(r.exitCode, 3) << command[0];
+        EXPECT_EQ(r.err, "teectl: cannot reach the secure simulator at " + missing + "\n") << command[0];
+        EXPECT_EQ(r.out, "") << command[0];
+        EXPECT_EQ(ipcObjects(), before) << command[0] << " left System V objects behind";
     }
     setenv("SECURE_SIM_MBX", sim.mbxPath().c_str(), 1);
 }

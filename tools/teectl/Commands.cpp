@@ -219,7 +219,7 @@ const Command kCommands[] = {
     {"close", "close SESSION", "close a session (its slot is freed even when the application refuses)", "s", "",
      true, runClose},
     {"find", "find NAME", "print the number of the open session with NAME", "t", "", true, runFind},
-    {"list", "list", "show the ten sessions of the session table and their state", "", "", false, runList},
+    {"list", "list", "show the ten sessions of the session table and their state", "", "", true, runList},
     {"invoke", "invoke SESSION CMD [--in HEX | --in-file F] [--in-type T] [--out CAP] [--out-type T] [--out-file F]",
      "run command CMD; types: none phys phys-out temp temp-out or a number", "sn",
      "in:x in-file:f in-type:m out:n out-type:m out-file:t", true, runInvoke},
