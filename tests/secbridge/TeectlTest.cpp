@@ -17,6 +17,7 @@ namespace {
 
 using securefixture::runTool;
 using securefixture::SecureSim;
+using securefixture::SimOptions;
 using securefixture::ToolResult;
 
 ToolResult teectl(const std::vector<std::string> &args)
@@ -133,6 +134,58 @@ TEST_F(Teectl, SessionNumbersAreTheOnesListShows)
     ASSERT_FALSE(reqs.empty());
     EXPECT_EQ(reqs.back().addr, 0u) << "--out-file alone made an operation record";
     EXPECT_EQ(teectl({"close", "1"}).exitCode, 0);
+}
+
+// A window of 16 bytes, so that a short input is already too long for it.
+SimOptions smallWindow()
+{
+    SimOptions options;
+    options.windowLen = 16;
+    return options;
+}
+
+class TeectlFailure : public ::testing::Test {
+protected:
+    SecureSim sim {smallWindow()};
+
+    // The one line teectl prints on standard error for a failed command: the command and its
+    // operands, not its options, then why.
+    void expectFailure(const std::vector<std::string> &args, const std::string &why)
+    {
+        std::string shown;
+        for (std::size_t i = 0; i < args.size() && args[i].rfind("--", 0) != 0; i++)
+            shown += (shown.empty() ? "" : " ") + args[i];
+        auto r = teectl(args);
+        EXPECT_EQ(r.exitCode, 1) << shown;
+        EXPECT_EQ(r.err, "teectl: " + shown + " failed: " + why + "\n");
+    }
+};
+
+TEST_F(TeectlFailure, SaysWhyWithTheResultCodeAndItsName)
+{
+    ASSERT_EQ(teectl({"-m", sim.mmapPath(), "open", "commonTA"}).exitCode, 0);
+    const std::string file = sim.mmapPath();
+    const struct {
+        std::vector<std::string> args;
+        std::string why;
+    } cases[] = {
+        {{"open", "nosuchTA"}, "0xFFFF0008 item not found"},
+        {{"find", "nosuchTA"}, "0xFFFF0008 item not found"},
+        {{"close", "7"}, "0xFFFF0008 item not found"},
+        {{"invoke", "11", "13"}, "0xFFFF0008 item not found"},
+        {{"read", "7", file}, "0xFFFF0008 item not found"},
+        {{"write", "7", sim.dir() + "/unused.sec", file}, "0xFFFF0008 item not found"},
+        {{"invoke", "1", "99"}, "0xFFFF0000 generic error"},
+        {{"invoke", "1", "13", "--in", "00", "--in-type", "phys-out"}, "0xFFFF0006 bad parameters"},
+        {{"invoke", "1", "13", "--out", "4", "--out-type", "temp"}, "0xFFFF0006 bad parameters"},
+        {{"invoke", "1", "13", "--in", "00112233445566778899aabbccddeeff00"}, "0xFFFF0004 excess data"},
+    };
+    for (const auto &c : cases)
+        expectFailure(c.args, c.why);
+
+    for (const char *name : {"testA", "testB", "testC", "testD", "testE", "testF", "testG", "testH", "testI"})
+        ASSERT_EQ(teectl({"open", name}).exitCode, 0) << name;
+    expectFailure({"open", "testJ"}, "0xFFFF000C out of memory");
 }
 
 }  // namespace
