@@ -8,6 +8,8 @@ TSANBUILD ?= build-tsan
 TSAN_PARTS = platform/binder;serviceclient;tvmanager/libtvmanager;tests/binderfixture;tests/binder;tests/tvmanager;playerimpl/libplayerimpl;tests/playerimpl
 TSAN_TARGETS = binder_unit_tests binder_process_tests serviceclient_test tvmanager_statics_race_test binderd servicemanager service playerimpl_race_test
 FUZZ_SECONDS ?= 20
+# JUnit files of the ctest runs, one per part, for CI.
+JUNIT = $(abspath $(BUILD))/junit
 
 .PHONY: all setup build demo test unit fuzz tsan bench install clean
 
@@ -29,28 +31,39 @@ demo: setup $(BUILD)/CMakeCache.txt
 	./scripts/demo.sh $(BUILD)
 
 unit: build
-	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
+	@mkdir -p $(JUNIT) && rm -f $(JUNIT)/unit.xml
+	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300 --output-junit $(JUNIT)/unit.xml
 
 $(FUZZBUILD)/CMakeCache.txt:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_FUZZERS=ON
 
 fuzz: setup $(FUZZBUILD)/CMakeCache.txt
+	@mkdir -p $(JUNIT) && rm -f $(JUNIT)/fuzz.xml
 	cmake --build $(FUZZBUILD) -j $(JOBS)
-	cd $(FUZZBUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest -j $(JOBS) --output-on-failure -L fuzz
+	cd $(FUZZBUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest -j $(JOBS) --output-on-failure -L fuzz --output-junit $(JUNIT)/fuzz.xml
 
 $(TSANBUILD)/CMakeCache.txt:
 	cmake -S . -B $(TSANBUILD) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=thread "-DKORAL_ONLY=$(TSAN_PARTS)"
 
 tsan: setup $(TSANBUILD)/CMakeCache.txt
+	@mkdir -p $(JUNIT) && rm -f $(JUNIT)/tsan.xml
 	cmake --build $(TSANBUILD) -j $(JOBS) --target $(TSAN_TARGETS)
-	cd $(TSANBUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300 -L tsan
+	cd $(TSANBUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300 -L tsan --output-junit $(JUNIT)/tsan.xml
 
-test: unit fuzz tsan
+# All three parts run, even after one failed, so that the closing line counts
+# every test; it fails when any part did.
+test:
+	@status=0; \
+	$(MAKE) --no-print-directory -k unit fuzz tsan || status=1; \
+	./scripts/test-summary.sh unit=$(JUNIT)/unit.xml fuzz=$(JUNIT)/fuzz.xml tsan=$(JUNIT)/tsan.xml || status=1; \
+	exit $$status
 
 bench: build
 	./scripts/bench.sh $(BUILD)
 
+# The installed programs are linked again with their installed run path first.
 install: build
+	cmake --build $(BUILD) -j $(JOBS) --target preinstall
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
 
 clean:

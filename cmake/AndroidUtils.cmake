@@ -18,3 +18,8 @@ foreach(lib utils cutils log)
 endforeach()
 set(CMAKE_BUILD_RPATH ${ANDROID_LIB_DIR})
 set(CMAKE_INSTALL_RPATH "${ANDROID_LIB_DIR};$ORIGIN;$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+# Editing the run path in place at install would need room for it in the
+# build tree's, which CMake makes with empty entries, and the loader reads
+# an empty entry as the current folder. Installed programs are linked again
+# with their own run path instead (the `preinstall` target).
+set(CMAKE_NO_BUILTIN_CHRPATH ON)

@@ -7,6 +7,7 @@
 #include <string.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -69,6 +70,7 @@ BinderWorld::BinderWorld(Start what, const std::vector<std::string>& driverOptio
     char tmpl[] = "/tmp/binderworld-XXXXXX";
     if (mkdtemp(tmpl) == nullptr) throw std::runtime_error("mkdtemp failed");
     mDir = tmpl;
+    startJanitor();
     mSocket = mDir + "/binder";
     setenv("BINDER_SOCKET", mSocket.c_str(), 1);
     std::vector<std::string> driver = {BINDERD_PATH, "--socket", mSocket};
@@ -102,6 +104,38 @@ BinderWorld::~BinderWorld() {
     stop(mServiceManager);
     stop(mDriver);
     removeTree(mDir);
+    // The directory is gone: the janitor has nothing left to do.
+    kill(mJanitor, SIGKILL);
+    int status;
+    while (waitpid(mJanitor, &status, 0) < 0 && errno == EINTR) {
+    }
+    close(mJanitorFd);
+}
+
+// A test process that is killed runs no destructor. A shell reads a pipe
+// whose only writers are this process and the children it forks, and
+// removes the directory at its end, whichever way they end. Its output
+// goes nowhere, so that nobody waits on its copy of ours.
+void BinderWorld::startJanitor() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    // `read` is the shell's own, so that killing the shell leaves no reader behind.
+    std::string script = "read -r _; exec rm -rf -- \"$0\"";
+    char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), script.data(), mDir.data(), nullptr};
+    const int rc = posix_spawn(&mJanitor, "/bin/sh", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[0]);
+    if (rc != 0) {
+        close(fds[1]);
+        removeTree(mDir);
+        throw std::runtime_error(std::string("could not start the directory's janitor: ") + strerror(rc));
+    }
+    mJanitorFd = fds[1];
 }
 
 // Starts a daemon and waits until it says it is serving. It gets no other

@@ -1,5 +1,6 @@
 // A private binder world for one test: its own driver and service registry
-// in a temporary directory, gone again when the object is destroyed.
+// in a temporary directory, gone again when the object is destroyed, or when
+// the test process ends without destroying it (killed, say).
 #ifndef TESTS_BINDERWORLD_H
 #define TESTS_BINDERWORLD_H
 
@@ -38,11 +39,15 @@ public:
 
 private:
     pid_t startAndWait(const std::vector<std::string>& argv);
+    void startJanitor();
 
     std::string mDir;
     std::string mSocket;
     pid_t mDriver = -1;
     pid_t mServiceManager = -1;
+    // Removes the directory once every process holding mJanitorFd has ended.
+    pid_t mJanitor = -1;
+    int mJanitorFd = -1;
 };
 
 // Reports a wait of the fixture that ran out: the tests' version fails the

@@ -4,6 +4,9 @@
 
 #include <stdlib.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@ namespace {
 
 using securefixture::runTool;
 using securefixture::SecureSim;
+using securefixture::SimOptions;
 using securefixture::ToolResult;
 
 ToolResult teectl(const std::vector<std::string> &args)
@@ -33,6 +37,24 @@ std::vector<std::string> lines(const std::string &text)
         start = end + 1;
     }
     return out;
+}
+
+// The System V objects of this IPC namespace, as `ipcs` lists them: kind, key and id.
+std::set<std::string> ipcObjects()
+{
+    std::set<std::string> objects;
+    for (const char *kind : {"shm", "sem", "msg"}) {
+        std::ifstream table(std::string("/proc/sysvipc/") + kind);
+        std::string line;
+        std::getline(table, line);  // the heading
+        while (std::getline(table, line)) {
+            std::istringstream fields(line);
+            std::string key, id;
+            fields >> key >> id;
+            objects.insert(std::string(kind) + " " + key + " " + id);
+        }
+    }
+    return objects;
 }
 
 class Teectl : public ::testing::Test {
@@ -82,16 +104,19 @@ TEST_F(Teectl, WrongLinesAreRefusedBeforeTheLibraryStarts)
     EXPECT_EQ(sim.stats().requests, 0u);
 }
 
+// Whatever the command, nothing is made in the namespace: no session table, no lock.
 TEST_F(Teectl, AbsentSimulatorIsNamed)
 {
     const std::string missing = sim.dir() + "/gone.sock";
     setenv("SECURE_SIM_MBX", missing.c_str(), 1);
-    for (const char *command : {"open", "lock"}) {
-        auto r = teectl(command == std::string("open") ? std::vector<std::string> {"open", "commonTA"}
-                                                      : std::vector<std::string> {"lock"});
-        EXPECT_EQ(r.exitCode, 3) << command;
-        EXPECT_EQ(r.err, "teectl: cannot reach the secure simulator at " + missing + "\n");
-        EXPECT_EQ(r.out, "");
+    const std::set<std::string> before = ipcObjects();
+    const std::vector<std::vector<std::string>> commands = {{"open", "commonTA"}, {"lock"}, {"list"}};
+    for (const auto &command : commands) {
+        auto r = teectl(command);
+        EXPECT_EQ(r.exitCode, 3) << command[0];
+        EXPECT_EQ(r.err, "teectl: cannot reach the secure simulator at " + missing + "\n") << command[0];
+        EXPECT_EQ(r.out, "") << command[0];
+        EXPECT_EQ(ipcObjects(), before) << command[0] << " left System V objects behind";
     }
     setenv("SECURE_SIM_MBX", sim.mbxPath().c_str(), 1);
 }
@@ -109,6 +134,58 @@ TEST_F(Teectl, SessionNumbersAreTheOnesListShows)
     ASSERT_FALSE(reqs.empty());
     EXPECT_EQ(reqs.back().addr, 0u) << "--out-file alone made an operation record";
     EXPECT_EQ(teectl({"close", "1"}).exitCode, 0);
+}
+
+// A window of 16 bytes, so that a short input is already too long for it.
+SimOptions smallWindow()
+{
+    SimOptions options;
+    options.windowLen = 16;
+    return options;
+}
+
+class TeectlFailure : public ::testing::Test {
+protected:
+    SecureSim sim {smallWindow()};
+
+    // The one line teectl prints on standard error for a failed command: the command and its
+    // operands, not its options, then why.
+    void expectFailure(const std::vector<std::string> &args, const std::string &why)
+    {
+        std::string shown;
+        for (std::size_t i = 0; i < args.size() && args[i].rfind("--", 0) != 0; i++)
+            shown += (shown.empty() ? "" : " ") + args[i];
+        auto r = teectl(args);
+        EXPECT_EQ(r.exitCode, 1) << shown;
+        EXPECT_EQ(r.err, "teectl: " + shown + " failed: " + why + "\n");
+    }
+};
+
+TEST_F(TeectlFailure, SaysWhyWithTheResultCodeAndItsName)
+{
+    ASSERT_EQ(teectl({"-m", sim.mmapPath(), "open", "commonTA"}).exitCode, 0);
+    const std::string file = sim.mmapPath();
+    const struct {
+        std::vector<std::string> args;
+        std::string why;
+    } cases[] = {
+        {{"open", "nosuchTA"}, "0xFFFF0008 item not found"},
+        {{"find", "nosuchTA"}, "0xFFFF0008 item not found"},
+        {{"close", "7"}, "0xFFFF0008 item not found"},
+        {{"invoke", "11", "13"}, "0xFFFF0008 item not found"},
+        {{"read", "7", file}, "0xFFFF0008 item not found"},
+        {{"write", "7", sim.dir() + "/unused.sec", file}, "0xFFFF0008 item not found"},
+        {{"invoke", "1", "99"}, "0xFFFF0000 generic error"},
+        {{"invoke", "1", "13", "--in", "00", "--in-type", "phys-out"}, "0xFFFF0006 bad parameters"},
+        {{"invoke", "1", "13", "--out", "4", "--out-type", "temp"}, "0xFFFF0006 bad parameters"},
+        {{"invoke", "1", "13", "--in", "00112233445566778899aabbccddeeff00"}, "0xFFFF0004 excess data"},
+    };
+    for (const auto &c : cases)
+        expectFailure(c.args, c.why);
+
+    for (const char *name : {"testA", "testB", "testC", "testD", "testE", "testF", "testG", "testH", "testI"})
+        ASSERT_EQ(teectl({"open", name}).exitCode, 0) << name;
+    expectFailure({"open", "testJ"}, "0xFFFF000C out of memory");
 }
 
 }  // namespace

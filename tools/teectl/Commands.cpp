@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "Failure.h"
 #include "Hex.h"
 #include "secbridge.h"
 
@@ -57,41 +58,54 @@ int deliver(const Args &a, const uint8_t *data, size_t len)
     return kExitOk;
 }
 
-int result(int r, const char *what)
+// `what` is the command and its operands as typed; `cause` the result code that says why.
+int failed(const std::string &what, uint32_t cause)
+{
+    fprintf(stderr, "teectl: %s failed: %s\n", what.c_str(), resultText(cause).c_str());
+    return kExitFailed;
+}
+
+// `cause` was read before the call, since a failed command may change what it looked at
+// (a refused close still frees its slot); 0 when nothing stood in the way.
+int result(int r, const std::string &what, uint32_t cause)
 {
     if (r == 1)
         return kExitOk;
-    if (r == 0) {
-        fprintf(stderr, "teectl: %s failed\n", what);
-        return kExitFailed;
-    }
+    if (r == 0)
+        return failed(what, cause ? cause : kResultGeneric);
     printf("status %d\n", r);
     return kExitStatus;
+}
+
+std::string typed(const Args &a)
+{
+    std::string line = a.command;
+    for (const auto &operand : a.operands)
+        line += " " + operand;
+    return line;
 }
 
 int runOpen(const Args &a)
 {
     uint32_t n = 0;
-    if (!TEEC_OpenSession(&n, a.operands[0].c_str())) {
-        fprintf(stderr, "teectl: open %s failed\n", a.operands[0].c_str());
-        return kExitFailed;
-    }
+    if (!TEEC_OpenSession(&n, a.operands[0].c_str()))
+        return failed(typed(a), openFault(a.operands[0].c_str()));
     printf("session %u\n", n);
     return kExitOk;
 }
 
 int runClose(const Args &a)
 {
-    return result(TEEC_CloseSession(number(a.operands[0])), "close");
+    uint32_t session = number(a.operands[0]);
+    uint32_t cause = sessionFault(session);
+    return result(TEEC_CloseSession(session), typed(a), cause);
 }
 
 int runFind(const Args &a)
 {
     uint32_t n = 0;
-    if (!TEEC_QuerySessionIDByName(a.operands[0].c_str(), &n)) {
-        fprintf(stderr, "teectl: no session with %s\n", a.operands[0].c_str());
-        return kExitFailed;
-    }
+    if (!TEEC_QuerySessionIDByName(a.operands[0].c_str(), &n))
+        return failed(typed(a), kResultItemNotFound);
     printf("session %u\n", n);
     return kExitOk;
 }
@@ -141,10 +155,14 @@ int runInvoke(const Args &a)
     op.stSrc.u32Len = static_cast<uint32_t>(in.size());
     op.stDest.u32Addr = reinterpret_cast<uintptr_t>(out.data());
     op.stDest.u32Len = capacity;
-    int r = TEEC_InvokeCommand(number(a.operands[0]), number(a.operands[1]), takesOperation(a) ? &op : nullptr);
+    uint32_t session = number(a.operands[0]);
+    uint32_t cause = sessionFault(session);
+    if (!cause && takesOperation(a))
+        cause = operationFault(op);
+    int r = TEEC_InvokeCommand(session, number(a.operands[1]), takesOperation(a) ? &op : nullptr);
     if (r == 1 && capacity)
         return deliver(a, out.data(), op.stDest.u32Len);
-    return result(r, "invoke");
+    return result(r, typed(a), cause);
 }
 
 int runRead(const Args &a)
@@ -153,13 +171,12 @@ int runRead(const Args &a)
     uint32_t capacity = a.options.count("cap") ? number(option(a, "cap")) : kDefaultReadCapacity;
     std::vector<uint8_t> out(capacity);
     std::string drm = option(a, "drm");
+    uint32_t cause = sessionFault(session);
     uint32_t n = a.options.count("drm")
                      ? TeecReadSFilewithDrmID(session, a.operands[1].c_str(), out.data(), capacity, drm.c_str())
                      : TeecReadSFile(session, a.operands[1].c_str(), out.data(), capacity);
-    if (n == 0) {
-        fprintf(stderr, "teectl: read %s failed\n", a.operands[1].c_str());
-        return kExitFailed;
-    }
+    if (n == 0)
+        return failed(typed(a), cause ? cause : kResultGeneric);
     return deliver(a, out.data(), n);
 }
 
@@ -170,11 +187,12 @@ int runWrite(const Args &a)
     if (!readWholeFile(a.operands[2], data))
         return kExitFailed;
     std::string drm = option(a, "drm");
+    uint32_t cause = sessionFault(session);
     int r = a.options.count("drm")
                 ? _TeecWriteSFile(session, a.operands[1].c_str(), data.data(), static_cast<uint32_t>(data.size()),
                                   drm.c_str())
                 : TeecWriteSFile(session, a.operands[1].c_str(), data.data(), static_cast<uint32_t>(data.size()));
-    return result(r, "write");
+    return result(r, typed(a), cause);
 }
 
 int runPass(const Args &a)
@@ -204,8 +222,15 @@ int runVerify(const Args &a)
     return outcome(_VerifyTempFile(a.operands[0].c_str()), "verification");
 }
 
-int runLock(const Args &) { return result(LockAVBuffer(), "lock"); }
-int runUnlock(const Args &) { return result(UnLockAVBuffer(), "unlock"); }
+// Each opens a short session of its own with the common application.
+int runBufferLock(const Args &a, int (*call)())
+{
+    int r = call();
+    return r == 0 ? failed(typed(a), openFault("commonTA")) : result(r, typed(a), 0);
+}
+
+int runLock(const Args &a) { return runBufferLock(a, LockAVBuffer); }
+int runUnlock(const Args &a) { return runBufferLock(a, UnLockAVBuffer); }
 
 int runDump(const Args &)
 {
@@ -219,7 +244,7 @@ const Command kCommands[] = {
     {"close", "close SESSION", "close a session (its slot is freed even when the application refuses)", "s", "",
      true, runClose},
     {"find", "find NAME", "print the number of the open session with NAME", "t", "", true, runFind},
-    {"list", "list", "show the ten sessions of the session table and their state", "", "", false, runList},
+    {"list", "list", "show the ten sessions of the session table and their state", "", "", true, runList},
     {"invoke", "invoke SESSION CMD [--in HEX | --in-file F] [--in-type T] [--out CAP] [--out-type T] [--out-file F]",
      "run command CMD; types: none phys phys-out temp temp-out or a number", "sn",
      "in:x in-file:f in-type:m out:n out-type:m out-file:t", true, runInvoke},

@@ -1,15 +1,110 @@
-#!/bin/sh
-# Installs the build into a temporary prefix, then builds and runs a program
-# against it with nothing but `pkg-config --cflags --libs binder`.
-set -eu
+#!/bin/bash
+# Installs the build into a temporary prefix and uses it as a test team would:
+# - builds a program against each installed pkg-config file alone, with every
+#   warning an error (with g++, and with clang++ where it is installed);
+# - runs the installed binderd, servicemanager, tvsim (on its installed default
+#   scenario), atagent and atctl together for one command;
+# - finds no empty run-path entry, which the loader reads as the current
+#   folder, in the installed files or in the build tree.
+# The build's `preinstall` target has linked the installed programs (the
+# install_relink test runs it first).
+set -euo pipefail
 build=$1
-client=$2
-prefix=$(mktemp -d /tmp/binder-install-XXXXXX)
-trap 'rm -rf "$prefix"' EXIT
+binder_client=$2
+prefix=$(mktemp -d /tmp/koral-install-XXXXXX)
+pids=()
+cleanup() {
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$prefix"
+}
+trap cleanup EXIT
+fail() {
+    echo "install test: $*" >&2
+    exit 1
+}
 cmake --install "$build" --prefix "$prefix" >/dev/null
+
+# Programs written elsewhere. Warnings of the platform's own headers are not
+# the client's: they come in as system headers.
 pc=$(find "$prefix" -name binder.pc)
 export PKG_CONFIG_PATH=$(dirname "$pc")
-# Warnings of the platform's own headers are not the client's: they come in as system headers.
-c++ -std=c++17 -Wall -Wextra -Werror -o "$prefix/client" "$client" $(pkg-config --cflags --libs binder)
-"$prefix/client"
-test -x "$prefix/bin/binderd" && test -x "$prefix/bin/servicemanager" && test -x "$prefix/bin/service"
+compilers=(g++)
+if command -v clang++ >/dev/null; then compilers+=(clang++); fi
+for cxx in "${compilers[@]}"; do
+    "$cxx" -Wall -Wextra -Werror -o "$prefix/client" "$binder_client" $(pkg-config --cflags --libs binder)
+    "$prefix/client" | grep -qx "parcel ok" || fail "the binder client built with $cxx does not run"
+done
+# Each library's program includes every header it installed and links its
+# entry point, without calling it (that would look the service up).
+libraries=(
+    "tvmanager android::TvManager::connect"
+    "playerimpl android::PlayerImpl::connect"
+    "scanmanagerimpl android::ScanManagerImpl::connect"
+    "channelmanager android::ChannelManager::connect"
+    "timermanager android::TimerManager::connect"
+    "harness AT_CmdManager::GetInstance"
+)
+for entry in "${libraries[@]}"; do
+    read -r lib symbol <<<"$entry"
+    src=$prefix/$lib-client.cpp
+    headers=$(cd "$prefix/include" && find "$lib" -name '*.h' | sort)
+    [ -n "$headers" ] || fail "no headers of $lib installed"
+    {
+        for h in $headers; do echo "#include <$h>"; done
+        echo "int main() {"
+        echo "    decltype(&$symbol) volatile entry = &$symbol;"
+        echo "    return entry == nullptr;"
+        echo "}"
+    } >"$src"
+    with=(g++)
+    # One client library with clang too: their pkg-config files are made alike.
+    if [ "$lib" = tvmanager ]; then with=("${compilers[@]}"); fi
+    for cxx in "${with[@]}"; do
+        "$cxx" -Wall -Wextra -Werror -o "$prefix/$lib-client" "$src" $(pkg-config --cflags --libs "$lib") ||
+            fail "a program does not build against $lib.pc with $cxx"
+        "$prefix/$lib-client" || fail "the $lib program built with $cxx does not run"
+    done
+done
+
+# The whole world from the prefix, in a private folder.
+world=$prefix/world
+mkdir -m 700 "$world"
+export BINDER_SOCKET=$world/binder KORAL_ROOT=$world/root
+mkdir -p "$KORAL_ROOT/proc" "$KORAL_ROOT/Customer"
+echo "console=ttyS0 autotest=true" >"$KORAL_ROOT/proc/cmdline"
+mkfifo "$world/binderd.ready" "$world/tvsim.out"
+"$prefix/bin/binderd" --context-manager "$prefix/bin/servicemanager" --ready-fd 3 3>"$world/binderd.ready" &
+pids+=($!)
+read -r -t 60 _ <"$world/binderd.ready" || fail "binderd did not get ready"
+scenario=$prefix/share/koral/tvsim/default.json
+[ -f "$prefix/share/koral/tvsim/example.json" ] || fail "the example scenario is not installed"
+"$prefix/bin/tvsim" --scenario "$scenario" >"$world/tvsim.out" 2>&1 &
+pids+=($!)
+# The agent finds the services at once when all five are registered.
+exec 4<"$world/tvsim.out"
+registered=0
+while [ "$registered" -lt 5 ]; do
+    read -r -t 60 line <&4 || fail "tvsim registered $registered of the five services"
+    case "$line" in "tvsim: registered "*) registered=$((registered + 1)) ;; esac
+done
+cat <&4 >/dev/null &
+pids+=($!)
+"$prefix/bin/atagent" >"$world/agent.out" 2>&1 &
+pids+=($!)
+status=0
+"$prefix/bin/atctl" --wait 30 --timeout 60 17 88 >"$world/atctl.out" 2>&1 || status=$?
+grep -q "PASS" "$world/atctl.out" && [ "$status" -eq 0 ] || {
+    cat "$world/atctl.out" "$world/agent.out" >&2
+    fail "the installed atctl did not pass 17 88 (exit $status)"
+}
+
+# No empty run-path entry anywhere.
+empty=
+while IFS= read -r -d '' file; do
+    entry=$(readelf -d "$file" 2>/dev/null | grep -E '\((RUNPATH|RPATH)\)') || continue
+    path=${entry#*[}
+    path=${path%]*}
+    case ":$path:" in *::*) empty+=" $file [$path]" ;; esac
+done < <(find "$prefix" "$build" -type f \( -perm -u+x -o -name '*.so*' \) -print0)
+[ -z "$empty" ] || fail "empty run-path entries in$empty"
