@@ -96,56 +96,63 @@ TEST_P(BadScenarioTest, IsRefusedNamingKeyAndExpectation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, BadScenarioTest,
-    testing::Values(
-        BadCase{"", "(json): not JSON: "}, BadCase{"{\"dtvRoute\": 1", "(json): not JSON: "},
-        BadCase{"{\"dtvRoute\": 66E6666666}", "(json): not JSON: "}, BadCase{"[]", "(top): an object"},
-        BadCase{R"({"colour": 1})", "colour: unknown key"},
-        BadCase{R"({"dtvRoute": 5})", "dtvRoute: an integer from 0 to 3"},
-        BadCase{R"({"dtvRoute": -1})", "dtvRoute: an integer from 0 to 3"},
-        BadCase{R"({"dtvRoute": 1.5})", "dtvRoute: an integer from 0 to 3"},
-        BadCase{R"({"dtvRoute": "1"})", "dtvRoute: an integer from 0 to 3"},
-        BadCase{R"({"inputSource": 38})", "inputSource: an integer from 0 to 37"},
-        BadCase{R"({"country": 18446744073709551615})", "country: an integer from 0 to 42"},
-        BadCase{R"({"refusedSources": [1, 99]})", "refusedSources[1]: an input source number from 0 to 37"},
-        BadCase{R"({"refusedSources": 1})", "refusedSources: an array of input source numbers from 0 to 37"},
-        BadCase{R"({"otherSourcesStable": 1})", "otherSourcesStable: true or false"},
-        BadCase{R"({"changeShowsAtPoll": 0})", "changeShowsAtPoll: an integer from 1 to 1000 or \"never\""},
-        BadCase{R"({"changeShowsAtPoll": "later"})", "changeShowsAtPoll: an integer from 1 to 1000 or \"never\""},
-        BadCase{R"({"channels": []})", "channels: an object"},
-        BadCase{R"({"channels": {"cable": []}})", "channels.cable: unknown key"},
-        BadCase{R"({"channels": {"dtv": {}}})", "channels.dtv: an array of at most 1000 channels"},
-        BadCase{R"({"channels": {"dtv": [{"frequency": 474000}]}})", "channels.dtv[0].number: a program number"},
-        BadCase{R"({"channels": {"atv": [{"number": 1}]}})", "channels.atv[0].frequency: a frequency in kHz"},
-        BadCase{R"({"channels": {"dtv": [{"number": 1, "frequency": 1}, {"number": 1, "frequency": 0}]}})",
-                "channels.dtv[1].frequency: an integer from 1 to 2000000"},
-        BadCase{R"({"channels": {"dtv": [{"number": 1, "frequency": 1, "serviceType": 4}]}})",
-                "channels.dtv[0].serviceType: an integer from 0 to 3"},
-        BadCase{R"({"channels": {"dtv": [{"number": 1, "frequency": 1, "name": 7}]}})",
-                "channels.dtv[0].name: a string of at most 63 bytes"},
-        BadCase{R"({"channels": {"dtv": [{"number": 1, "frequency": 1, "stable": "yes"}]}})",
-                "channels.dtv[0].stable: true or false"},
-        BadCase{R"({"channels": {"dtv": [{"number": 1, "frequency": 1, "lcn": 1}]}})",
-                "channels.dtv[0].lcn: unknown key"},
-        BadCase{R"({"scan": {"stepMs": 0}})", "scan.stepMs: an integer from 1 to 60000"},
-        BadCase{R"({"scan": {"atvSteps": 1001}})", "scan.atvSteps: an integer from 1 to 1000"},
-        BadCase{R"({"scan": {"dtvFinds": [{"number": 1}]}})", "scan.dtvFinds[0].frequency: a frequency in kHz"},
-        BadCase{R"({"clock": {"time": "2026-02-30 00:00:00"}})", "clock.time: a time \"YYYY-MM-DD hh:mm:ss\""},
-        BadCase{R"({"clock": {"time": "noon"}})", "clock.time: a time \"YYYY-MM-DD hh:mm:ss\""},
-        BadCase{R"({"clock": {"timeZone": 15}})", "clock.timeZone: an integer from -12 to 14"},
-        BadCase{R"({"clock": {"epgTimers": [{"eventId": 65536}]}})", "clock.epgTimers[0].eventId: an integer from 0"},
-        BadCase{R"({"services": {"radio": {}}})", "services.radio: unknown key"},
-        BadCase{R"({"services": {"player": {"dieOnRequest": -1}}})",
-                "services.player.dieOnRequest: an integer from 0 to 1000000"},
-        BadCase{R"({"services": {"player": {"restartAfterMs": -2}}})",
-                "services.player.restartAfterMs: an integer from -1 to 600000"},
-        BadCase{R"({"services": {"tvManager": {"register": 0}}})", "services.tvManager.register: true or false"}));
+        Table, BadScenarioTest,
+        testing::Values(
+                BadCase{"", "(json): not JSON: "}, BadCase{"{\"dtvRoute\": 1", "(json): not JSON: "},
+                BadCase{"{\"dtvRoute\": 66E6666666}", "(json): not JSON: "}, BadCase{"[]", "(top): an object"},
+                BadCase{R"({"colour": 1})", "colour: unknown key"},
+                BadCase{R"({"dtvRoute": 5})", "dtvRoute: an integer from 0 to 3"},
+                BadCase{R"({"dtvRoute": -1})", "dtvRoute: an integer from 0 to 3"},
+                BadCase{R"({"dtvRoute": 1.5})", "dtvRoute: an integer from 0 to 3"},
+                BadCase{R"({"dtvRoute": "1"})", "dtvRoute: an integer from 0 to 3"},
+                BadCase{R"({"inputSource": 38})", "inputSource: an integer from 0 to 37"},
+                BadCase{R"({"country": 18446744073709551615})", "country: an integer from 0 to 42"},
+                BadCase{R"({"refusedSources": [1, 99]})", "refusedSources[1]: an input source number from 0 to 37"},
+                BadCase{R"({"refusedSources": 1})", "refusedSources: an array of input source numbers from 0 to 37"},
+                BadCase{R"({"otherSourcesStable": 1})", "otherSourcesStable: true or false"},
+                BadCase{R"({"changeShowsAtPoll": 0})", "changeShowsAtPoll: an integer from 1 to 1000 or \"never\""},
+                BadCase{R"({"changeShowsAtPoll": "later"})",
+                        "changeShowsAtPoll: an integer from 1 to 1000 or \"never\""},
+                BadCase{R"({"channels": []})", "channels: an object"},
+                BadCase{R"({"channels": {"cable": []}})", "channels.cable: unknown key"},
+                BadCase{R"({"channels": {"dtv": {}}})", "channels.dtv: an array of at most 1000 channels"},
+                BadCase{R"({"channels": {"dtv": [{"frequency": 474000}]}})",
+                        "channels.dtv[0].number: a program number"},
+                BadCase{R"({"channels": {"atv": [{"number": 1}]}})", "channels.atv[0].frequency: a frequency in kHz"},
+                BadCase{R"({"channels": {"dtv": [{"number": 1, "frequency": 1}, {"number": 1, "frequency": 0}]}})",
+                        "channels.dtv[1].frequency: an integer from 1 to 2000000"},
+                BadCase{R"({"channels": {"dtv": [{"number": 1, "frequency": 1, "serviceType": 4}]}})",
+                        "channels.dtv[0].serviceType: an integer from 0 to 3"},
+                BadCase{R"({"channels": {"dtv": [{"number": 1, "frequency": 1, "name": 7}]}})",
+                        "channels.dtv[0].name: a string of at most 63 bytes"},
+                BadCase{R"({"channels": {"dtv": [{"number": 1, "frequency": 1, "stable": "yes"}]}})",
+                        "channels.dtv[0].stable: true or false"},
+                BadCase{R"({"channels": {"dtv": [{"number": 1, "frequency": 1, "lcn": 1}]}})",
+                        "channels.dtv[0].lcn: unknown key"},
+                BadCase{R"({"scan": {"stepMs": 0}})", "scan.stepMs: an integer from 1 to 60000"},
+                BadCase{R"({"scan": {"atvSteps": 1001}})", "scan.atvSteps: an integer from 1 to 1000"},
+                BadCase{R"({"scan": {"dtvFinds": [{"number": 1}]}})", "scan.dtvFinds[0].frequency: a frequency in kHz"},
+                BadCase{R"({"clock": {"time": "2026-02-30 00:00:00"}})", "clock.time: a time \"YYYY-MM-DD hh:mm:ss\""},
+                BadCase{R"({"clock": {"time": "noon"}})", "clock.time: a time \"YYYY-MM-DD hh:mm:ss\""},
+                BadCase{R"({"clock": {"timeZone": 15}})", "clock.timeZone: an integer from -12 to 14"},
+                BadCase{R"({"clock": {"epgTimers": [{"eventId": 65536}]}})",
+                        "clock.epgTimers[0].eventId: an integer from 0"},
+                BadCase{R"({"services": {"radio": {}}})", "services.radio: unknown key"},
+                BadCase{R"({"services": {"player": {"dieOnRequest": -1}}})",
+                        "services.player.dieOnRequest: an integer from 0 to 1000000"},
+                BadCase{R"({"services": {"player": {"restartAfterMs": -2}}})",
+                        "services.player.restartAfterMs: an integer from -1 to 600000"},
+                BadCase{R"({"services": {"tvManager": {"register": 0}}})",
+                        "services.tvManager.register: true or false"}));
 
 TEST(ScenarioReaderTest, FileMessageStartsWithItsPath) {
     Scenario s;
     std::string error;
     EXPECT_FALSE(readScenarioFile("/nonexistent/tv.json", s, error));
     EXPECT_EQ("/nonexistent/tv.json: (file): a readable file", error);
+    // A folder opens like a file but cannot be read as one.
+    EXPECT_FALSE(readScenarioFile(SCENARIO_FOLDER, s, error));
+    EXPECT_EQ(SCENARIO_FOLDER ": (file): a readable file", error);
 }
 
 struct ClockCase {
@@ -156,10 +163,10 @@ struct ClockCase {
 
 TEST(ScenarioReaderTest, ClockTimes) {
     const ClockCase cases[] = {
-        {"1970-01-01 00:00:00", true, 0},   {"2000-02-29 12:00:00", true, 951825600},
-        {"2106-02-07 06:28:15", false, 0},  {"2105-12-31 23:59:59", true, 4291747199},
-        {"1999-02-29 00:00:00", false, 0},  {"2026-01-01 24:00:00", false, 0},
-        {"2026-01-01 12:00:00 ", false, 0}, {"2026-1-01 12:00:00", false, 0},
+            {"1970-01-01 00:00:00", true, 0},   {"2000-02-29 12:00:00", true, 951825600},
+            {"2106-02-07 06:28:15", false, 0},  {"2105-12-31 23:59:59", true, 4291747199},
+            {"1999-02-29 00:00:00", false, 0},  {"2026-01-01 24:00:00", false, 0},
+            {"2026-01-01 12:00:00 ", false, 0}, {"2026-1-01 12:00:00", false, 0},
     };
     for (const ClockCase& c : cases) {
         int64_t seconds = 0;

@@ -50,6 +50,10 @@ TEST(TvSimProgramTest, BadCommandLineAndBadScenarioExitWithTwo) {
     EXPECT_EQ(2, missing.status);
     EXPECT_NE(std::string::npos, missing.output.find("none.json: (file): a readable file"));
 
+    const ProgramRun folder = run(tvsimProgram() + " --scenario " + world.dir());
+    EXPECT_EQ(2, folder.status);
+    EXPECT_EQ("tvsim: " + world.dir() + ": (file): a readable file\n", folder.output);
+
     EXPECT_EQ(2, run(tvsimProgram() + " --colour").status);
     EXPECT_EQ(2, run(tvsimProgram() + " --scenario").status);
     EXPECT_EQ(0, run(tvsimProgram() + " --check --scenario " EXAMPLE_SCENARIO).status);

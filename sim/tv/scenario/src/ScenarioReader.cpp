@@ -2,8 +2,10 @@
 // against its range before the simulator uses it.
 #include <tvsim/Scenario.h>
 
-#include <fstream>
-#include <iterator>
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "JsonFields.h"
 
@@ -145,6 +147,24 @@ bool readTop(const json& value, Scenario& s, std::string& error) {
            readScan(f, s.scan, error) && readClock(f, s.clock, error) && readServices(f, s, error);
 }
 
+// The whole file; false for anything that cannot be read as one, a folder among them.
+bool readWholeFile(const std::string& path, std::string& text) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) text.append(buffer, size_t(n));
+    }
+    close(fd);
+    return ok;
+}
+
 }  // namespace
 
 bool readScenario(const std::string& text, Scenario& scenario, std::string& error) {
@@ -162,12 +182,11 @@ bool readScenario(const std::string& text, Scenario& scenario, std::string& erro
 }
 
 bool readScenarioFile(const std::string& path, Scenario& scenario, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
+    std::string text;
+    if (!readWholeFile(path, text)) {
         error = path + ": (file): a readable file";
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!readScenario(text, scenario, error)) {
         error = path + ": " + error;
         return false;
