@@ -115,10 +115,25 @@ TEST_F(TvModelTest, PlannedDeathFiresOnceOnTheNthRequest) {
     EXPECT_FALSE(tv->faults.countRequest(kTvManager));
     EXPECT_FALSE(tv->faults.countRequest(kPlayer));
     EXPECT_TRUE(tv->faults.countRequest(kPlayer));
-    EXPECT_EQ(kPlayer, tv->faults.takeDeathCause());
-    EXPECT_EQ(-1, tv->faults.takeDeathCause());
+    EXPECT_EQ(-1, tv->faults.takeDeathCause({kTvManager}));
+    EXPECT_EQ(kPlayer, tv->faults.takeDeathCause({kPlayer}));
+    EXPECT_EQ(-1, tv->faults.takeDeathCause({kPlayer}));
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(tv->faults.countRequest(kPlayer));
     EXPECT_EQ(8, tv->faults.requests(kPlayer));
+}
+
+TEST_F(TvModelTest, DeathsOfTwoProcessesBeforeEitherIsReapedAreBothPlanned) {
+    tv->faults.planDeath(kPlayer, 1);
+    tv->faults.planDeath(kChannelManager, 1);
+    EXPECT_TRUE(tv->faults.countRequest(kPlayer));
+    EXPECT_TRUE(tv->faults.countRequest(kChannelManager));
+    EXPECT_EQ(kChannelManager, tv->faults.takeDeathCause({kChannelManager}));
+    EXPECT_EQ(kPlayer, tv->faults.takeDeathCause({kPlayer}));
+    // One process serving all five: one cause, and no death left behind.
+    tv->faults.planDeath(kTimerManager, 1);
+    EXPECT_TRUE(tv->faults.countRequest(kTimerManager));
+    EXPECT_EQ(kTimerManager, tv->faults.takeDeathCause({kTvManager, kPlayer, kTimerManager}));
+    EXPECT_EQ(-1, tv->faults.takeDeathCause({kTimerManager}));
 }
 
 TEST_F(TvModelTest, RouteAndCountryStayWithinTheirValues) {

@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <stdio.h>
 
+#include <thread>
+
 #include "TvSimTestSupport.h"
 
 using android::PlayerImpl;
@@ -39,6 +41,19 @@ TEST_F(TvSimTest, SplitServiceDiesOnItsNthRequestAndRegistersAgain) {
     EXPECT_TRUE(again.player->setCountry(9));
     EXPECT_TRUE(again.player->isSignalStable());           // the fault fired once; HDMI is stable
     EXPECT_EQ(kHdmi, TvManager::getCurrentInputSource());  // the TV's state outlived the process
+}
+
+TEST_F(TvSimTest, TwoPlannedDeathsAtOnceUnderSplitBothRestart) {
+    ASSERT_TRUE(start("{}", {.split = true}));
+    ASSERT_EQ("ok", tv->control("die player 1"));
+    ASSERT_EQ("ok", tv->control("die channelManager 1"));
+    // Each connect is the first request to its service: both processes die together.
+    std::thread player([] { PlayerImpl::connect(); });
+    android::ChannelManager::connect();
+    player.join();
+    EXPECT_TRUE(tv->waitRegistered("koral.PlayerImpl", 2));
+    EXPECT_TRUE(tv->waitRegistered("koral.channelManager", 2));
+    EXPECT_NE(nullptr, android::ChannelManager::connect());
 }
 
 TEST_F(TvSimTest, PlannedDeathTakesAllFiveInOneProcess) {

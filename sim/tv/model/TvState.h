@@ -61,7 +61,7 @@ struct FaultState {
     int32_t dieAfter[kServiceCount];  // requests left before the process dies; 0: none planned
     int32_t requests[kServiceCount];
     bool registerNow[kServiceCount];
-    int32_t diedFor;  // the service whose planned death ended the last process; -1: none
+    bool diedFor[kServiceCount];  // a planned death of the service's process has fired and was not yet reaped
     bool refused[kSourceCount];
     int32_t changeShowsAt;
     bool scanEndless;

@@ -73,7 +73,7 @@ bool Supervisor::reap() {
             group.pid = -1;
             printf("tvsim: process of %s ended (%s)\n", names(group).c_str(), howEnded(status).c_str());
             fflush(stdout);
-            const int32_t cause = mTv.faults.takeDeathCause();
+            const int32_t cause = mTv.faults.takeDeathCause(group.services);
             if (cause < 0) return false;
             const int restartAfterMs = mTv.scenario.services[cause].restartAfterMs;
             if (restartAfterMs >= 0) group.restartAtMs = monotonicMs() + restartAfterMs;
