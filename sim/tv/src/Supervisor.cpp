@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "ControlCommands.h"
 #include "Worker.h"
 
@@ -18,6 +20,12 @@ namespace {
 std::string howEnded(int status) {
     if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
     return "exit " + std::to_string(WEXITSTATUS(status));
+}
+
+// The sooner of two poll time-outs (-1: none).
+int earliest(int a, int b) {
+    if (a < 0) return b;
+    return b < 0 ? a : std::min(a, b);
 }
 
 sigset_t supervisedSignals() {
@@ -45,15 +53,15 @@ std::string Supervisor::names(const Group& group) const {
     return text;
 }
 
-void Supervisor::start(Group& group, int signalFd, int controlFd) {
+void Supervisor::start(Group& group) {
     fflush(stdout);
     fflush(stderr);
     const pid_t pid = fork();
     if (pid == 0) {
         // The child dies with the simulator, and takes none of its descriptors or signal handling.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        close(signalFd);
-        close(controlFd);
+        close(mSignalFd);
+        for (const pollfd& p : mControl->pollSet()) close(p.fd);
         const sigset_t set = supervisedSignals();
         sigprocmask(SIG_UNBLOCK, &set, nullptr);
         _exit(runWorker(mTv, group.services, mTrace));
@@ -82,23 +90,23 @@ bool Supervisor::reap() {
     return true;
 }
 
-void Supervisor::restartDue(int signalFd, int controlFd) {
+void Supervisor::restartDue() {
     const int64_t now = monotonicMs();
     for (Group& group : mGroups) {
         if (group.pid >= 0 || group.restartAtMs < 0 || group.restartAtMs > now) continue;
         printf("tvsim: restarting %s\n", names(group).c_str());
-        start(group, signalFd, controlFd);
+        start(group);
     }
 }
 
-int64_t Supervisor::nextWakeMs() const {
+int Supervisor::nextWakeMs() const {
     int64_t next = -1;
     for (const Group& group : mGroups) {
         if (group.pid < 0 && group.restartAtMs >= 0 && (next < 0 || group.restartAtMs < next)) {
             next = group.restartAtMs;
         }
     }
-    return next;
+    return next < 0 ? -1 : int(std::max<int64_t>(0, next - monotonicMs()));
 }
 
 void Supervisor::stopAll() {
@@ -119,26 +127,28 @@ int Supervisor::run(ControlServer& control) {
         perror("tvsim: signalfd");
         return 1;
     }
-    for (Group& group : mGroups) start(group, signalFd, control.fd());
+    mSignalFd = signalFd;
+    mControl = &control;
+    for (Group& group : mGroups) start(group);
     int result = -1;
+    const ControlServer::Handler handle = [&](uint64_t, const std::string& line, std::string& answer) {
+        const ControlResult r = applyControl(mTv, line);
+        answer = r.answer;
+        if (r.quit) result = 0;
+        return true;
+    };
     while (result < 0) {
-        const int64_t wake = nextWakeMs();
-        const int timeout = wake < 0 ? -1 : int(std::max<int64_t>(0, wake - monotonicMs()));
-        pollfd fds[2] = {{signalFd, POLLIN, 0}, {control.fd(), POLLIN, 0}};
-        if (poll(fds, 2, timeout) < 0) continue;
-        if (fds[0].revents & POLLIN) {
+        std::vector<pollfd> fds = control.pollSet();
+        fds.push_back({signalFd, POLLIN, 0});
+        if (poll(fds.data(), fds.size(), earliest(nextWakeMs(), control.nextTimeoutMs())) < 0) continue;
+        if (fds.back().revents & POLLIN) {
             signalfd_siginfo info;
             if (read(signalFd, &info, sizeof info) == sizeof info && info.ssi_signo != SIGCHLD) result = 0;
             if (!reap()) result = 1;
         }
-        int client = -1;
-        std::string line;
-        if ((fds[1].revents & POLLIN) && control.acceptLine(client, line)) {
-            const ControlResult r = applyControl(mTv, line);
-            ControlServer::answer(client, r.answer);
-            if (r.quit) result = 0;
-        }
-        restartDue(signalFd, control.fd());
+        fds.pop_back();
+        control.serve(fds, handle);
+        restartDue();
     }
     stopAll();
     close(signalFd);

@@ -29,16 +29,19 @@ private:
         int64_t restartAtMs = -1;
     };
 
-    void start(Group& group, int signalFd, int controlFd);
+    void start(Group& group);
     bool reap();
-    void restartDue(int signalFd, int controlFd);
-    int64_t nextWakeMs() const;
+    void restartDue();
+    // Milliseconds until the next restart is due (-1: none).
+    int nextWakeMs() const;
     void stopAll();
     std::string names(const Group& group) const;
 
     Tv& mTv;
     const bool mTrace;
     std::vector<Group> mGroups;
+    int mSignalFd = -1;
+    ControlServer* mControl = nullptr;
 };
 
 }  // namespace tvsim
