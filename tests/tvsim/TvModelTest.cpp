@@ -2,6 +2,7 @@
 // walk, scan progress and pauses, and the fault plan's counting.
 #include <gtest/gtest.h>
 
+#include "Clock.h"
 #include "Tv.h"
 
 namespace tvsim {
@@ -134,6 +135,17 @@ TEST_F(TvModelTest, DeathsOfTwoProcessesBeforeEitherIsReapedAreBothPlanned) {
     EXPECT_TRUE(tv->faults.countRequest(kTimerManager));
     EXPECT_EQ(kTimerManager, tv->faults.takeDeathCause({kTvManager, kPlayer, kTimerManager}));
     EXPECT_EQ(-1, tv->faults.takeDeathCause({kTimerManager}));
+}
+
+TEST(ClockTest, TimerListStopsAtTheScenariosBound) {
+    ClockSpec spec;
+    spec.epgTimers.resize(kMaxEpgTimers - 1);
+    Clock clock(spec);
+    EXPECT_EQ(kMaxEpgTimers - 1, clock.addTimer(EpgTimerSpec()));
+    EXPECT_EQ(-1, clock.addTimer(EpgTimerSpec()));
+    EXPECT_EQ(size_t(kMaxEpgTimers), clock.timers().size());
+    EXPECT_TRUE(clock.deleteTimer(0));
+    EXPECT_EQ(kMaxEpgTimers - 1, clock.addTimer(EpgTimerSpec()));
 }
 
 TEST_F(TvModelTest, RouteAndCountryStayWithinTheirValues) {

@@ -1,9 +1,14 @@
 // Faults of the service processes: a death on the Nth request and the
-// registration after it, a registration held back.
+// registration after it, a registration held back; clients that die.
 #include <signal.h>
 #include <stdio.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "TvSimTestSupport.h"
 
@@ -61,8 +66,8 @@ TEST_F(TvSimTest, PlannedDeathTakesAllFiveInOneProcess) {
     ASSERT_EQ("ok", tv->control("die tvManager 2"));
     EXPECT_FALSE(TvManager::setInputSource(kHdmi));  // connect, then this one: no answer comes
     ASSERT_TRUE(
-        tv->waitForLine("tvsim: process of koral.TvManager, koral.PlayerImpl, koral.ScanManagerImpl, "
-                        "koral.channelManager, koral.TimerManager ended (signal 9)\n"));
+            tv->waitForLine("tvsim: process of koral.TvManager, koral.PlayerImpl, koral.ScanManagerImpl, "
+                            "koral.channelManager, koral.TimerManager ended (signal 9)\n"));
     for (const char* name : {"koral.TvManager", "koral.PlayerImpl", "koral.ScanManagerImpl", "koral.channelManager",
                              "koral.TimerManager"}) {
         EXPECT_TRUE(tv->waitRegistered(name, 2)) << name;
@@ -72,7 +77,7 @@ TEST_F(TvSimTest, PlannedDeathTakesAllFiveInOneProcess) {
 
 TEST_F(TvSimTest, ServiceRegistersLateOrWhenAsked) {
     ASSERT_TRUE(
-        start(R"({"services": {"timerManager": {"registerAfterMs": 200}, "scanManager": {"register": false}}})"));
+            start(R"({"services": {"timerManager": {"registerAfterMs": 200}, "scanManager": {"register": false}}})"));
     EXPECT_EQ(std::string::npos, tv->output().find("registered koral.ScanManagerImpl"));
     EXPECT_TRUE(tv->waitRegistered("koral.TimerManager"));
     ASSERT_EQ("ok", tv->control("register scanManager"));
@@ -100,6 +105,58 @@ TEST_F(TvSimTest, UnplannedDeathOfAServiceProcessEndsTheSimulatorWithOne) {
     EXPECT_TRUE(tv->waitForLine("ended (signal 9)\n"));
     EXPECT_EQ(1, tv->stop());
     EXPECT_EQ(std::string::npos, tv->output().find("restarting"));
+}
+
+// The connected clients of each service, as "state" reports them.
+std::map<std::string, int> clients(TvSim& tv) {
+    const nlohmann::json state = nlohmann::json::parse(tv.stateJson(), nullptr, false);
+    std::map<std::string, int> counts;
+    if (state.is_object() && state.contains("clients")) counts = state["clients"].get<std::map<std::string, int>>();
+    return counts;
+}
+
+// Waits until every service has `count` clients; false after 20 s.
+bool waitClients(TvSim& tv, int count) {
+    const std::map<std::string, int> wanted = {{"tvManager", count},
+                                               {"player", count},
+                                               {"scanManager", count},
+                                               {"channelManager", count},
+                                               {"timerManager", count}};
+    for (int i = 0; i < 400; ++i) {
+        if (clients(tv) == wanted) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// Starts the client program and waits until it has connected; its pid, or -1.
+pid_t startClientProgram() {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        execl(CLIENT_PROGRAM, CLIENT_PROGRAM, nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    char said[16] = {};
+    const ssize_t n = read(fds[0], said, sizeof said - 1);
+    close(fds[0]);
+    return n > 0 && std::string(said) == "connected\n" ? pid : -1;
+}
+
+TEST_F(TvSimTest, ClientThatDiesWithoutDisconnectLeavesEveryService) {
+    ASSERT_TRUE(start("{}"));
+    EXPECT_TRUE(waitClients(*tv, 0));
+    const pid_t client = startClientProgram();
+    ASSERT_GT(client, 0);
+    EXPECT_TRUE(waitClients(*tv, 1));
+    ASSERT_EQ(0, kill(client, SIGKILL));
+    ASSERT_EQ(client, waitpid(client, nullptr, 0));
+    EXPECT_TRUE(waitClients(*tv, 0)) << tv->stateJson();
 }
 
 TEST_F(TvSimTest, ControlRefusesWhatItDoesNotKnow) {

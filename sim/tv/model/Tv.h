@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ChannelLists.h"
+#include "ClientCounts.h"
 #include "FaultPlan.h"
 #include "Scans.h"
 #include "Sources.h"
@@ -13,7 +14,8 @@
 namespace tvsim {
 
 struct Tv {
-    Tv(TvState& s, const Scenario& sc) : state(s), scenario(sc), sources(s, sc), lists(s), scans(s, sc), faults(s) {}
+    Tv(TvState& s, const Scenario& sc)
+        : state(s), scenario(sc), sources(s, sc), lists(s), scans(s, sc), faults(s), clients(s) {}
 
     TvState& state;
     const Scenario& scenario;
@@ -21,6 +23,7 @@ struct Tv {
     ChannelLists lists;
     Scans scans;
     FaultPlan faults;
+    ClientCounts clients;
 };
 
 // The state as one JSON object, for the control verb "state".

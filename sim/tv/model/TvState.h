@@ -78,6 +78,7 @@ struct TvState {
     ScanState scan;
     DvbcScanParam dvbc;
     FaultState faults;
+    int32_t clients[kServiceCount];  // connected clients of each service's process
 };
 
 // Holds the state's lock. A process that died holding it leaves the state

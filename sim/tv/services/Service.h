@@ -16,7 +16,8 @@ template <typename CLIENT>
 struct Service : ServiceContext {
     using Client = CLIENT;
 
-    Service(Tv& tv, ServiceId id, bool traced) : ServiceContext(tv, id, traced) {}
+    Service(Tv& tv, ServiceId id, bool traced)
+        : ServiceContext(tv, id, traced), clients([this](size_t n) { this->tv.clients.set(this->id, int32_t(n)); }) {}
 
     ClientList<CLIENT> clients;
 };

@@ -81,6 +81,7 @@ bool Supervisor::reap() {
             group.pid = -1;
             printf("tvsim: process of %s ended (%s)\n", names(group).c_str(), howEnded(status).c_str());
             fflush(stdout);
+            for (const ServiceId id : group.services) mTv.clients.set(id, 0);  // they went with the process
             const int32_t cause = mTv.faults.takeDeathCause(group.services);
             if (cause < 0) return false;
             const int restartAfterMs = mTv.scenario.services[cause].restartAfterMs;

@@ -27,14 +27,14 @@ bool readChannel(const json& value, const std::string& path, int16_t defaultType
            f.boolean("stable", channel.stable) && f.pollNumber("showAtPoll", channel.showAtPoll);
 }
 
-// An array of at most kMaxChannels `what`, each element read by `readOne(value, path, element)`.
+// An array of at most `most` `what`, each element read by `readOne(value, path, element)`.
 template <typename T, typename READ>
-bool readArray(JsonFields& parent, const char* key, const char* what, std::vector<T>& list, READ readOne) {
+bool readArray(JsonFields& parent, const char* key, int most, const char* what, std::vector<T>& list, READ readOne) {
     if (!parent.has(key)) return true;
     const json& value = parent.at(key);
     const std::string path = parent.pathOf(key);
-    if (!value.is_array() || value.size() > static_cast<size_t>(kMaxChannels)) {
-        return parent.fail(path, "an array of at most " + std::to_string(kMaxChannels) + " " + what);
+    if (!value.is_array() || value.size() > static_cast<size_t>(most)) {
+        return parent.fail(path, "an array of at most " + std::to_string(most) + " " + what);
     }
     list.assign(value.size(), T());
     for (size_t i = 0; i < value.size(); ++i) {
@@ -45,9 +45,10 @@ bool readArray(JsonFields& parent, const char* key, const char* what, std::vecto
 
 bool readChannelList(JsonFields& parent, const char* key, int16_t defaultType, std::vector<ChannelSpec>& list,
                      std::string& error) {
-    return readArray(parent, key, "channels", list, [&](const json& value, const std::string& path, ChannelSpec& c) {
-        return readChannel(value, path, defaultType, c, error);
-    });
+    return readArray(parent, key, kMaxChannels, "channels", list,
+                     [&](const json& value, const std::string& path, ChannelSpec& c) {
+                         return readChannel(value, path, defaultType, c, error);
+                     });
 }
 
 bool readChannels(JsonFields& top, Scenario& s, std::string& error) {
@@ -77,7 +78,7 @@ bool readEpgTimer(const json& value, const std::string& path, EpgTimerSpec& time
 }
 
 bool readEpgTimers(JsonFields& clock, ClockSpec& spec, std::string& error) {
-    return readArray(clock, "epgTimers", "timers", spec.epgTimers,
+    return readArray(clock, "epgTimers", kMaxEpgTimers, "timers", spec.epgTimers,
                      [&](const json& value, const std::string& path, EpgTimerSpec& timer) {
                          return readEpgTimer(value, path, timer, error);
                      });

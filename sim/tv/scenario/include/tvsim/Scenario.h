@@ -16,6 +16,8 @@ constexpr int kNeverShows = 0;
 // A channel whose showAtPoll is this takes the scenario's changeShowsAtPoll.
 constexpr int kInheritShows = -1;
 constexpr int kMaxChannels = 1000;
+// The EPG timer list holds at most this many, from the scenario or added.
+constexpr int kMaxEpgTimers = 1000;
 constexpr int kMaxNameLength = 63;
 constexpr int kSourceAtv = 1;
 constexpr int kSourceDtv = 28;
