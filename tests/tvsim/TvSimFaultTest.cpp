@@ -72,7 +72,7 @@ TEST_F(TvSimTest, PlannedDeathTakesAllFiveInOneProcess) {
                              "koral.TimerManager"}) {
         EXPECT_TRUE(tv->waitRegistered(name, 2)) << name;
     }
-    EXPECT_EQ("error usage: die SERVICE [N]", tv->control("die radio"));
+    EXPECT_EQ(0u, tv->control("die radio").find("error die: unknown service radio"));
 }
 
 TEST_F(TvSimTest, ServiceRegistersLateOrWhenAsked) {
@@ -162,16 +162,27 @@ TEST_F(TvSimTest, ClientThatDiesWithoutDisconnectLeavesEveryService) {
 TEST_F(TvSimTest, ControlRefusesWhatItDoesNotKnow) {
     ASSERT_TRUE(start("{}"));
     const std::pair<const char*, const char*> cases[] = {
-        {"", "error empty command"},
-        {"reboot", "error unknown command: reboot"},
-        {"state now", "error unknown command: state"},
-        {"refuse-source 38", "error usage: refuse-source SOURCE (0 to 37)"},
-        {"change-shows-at 0", "error usage: change-shows-at N|never"},
-        {"signal cable 0 stable", "error usage: signal atv|dtv INDEX stable|unstable"},
-        {"scan-endless maybe", "error usage: scan-endless on|off"},
-        {"die player 1 2", "error usage: die SERVICE [N]"},
-        {"register", "error usage: register SERVICE"},
-        {"die player $(reboot)", "error usage: die SERVICE [N]"},
+            {"", "error empty command"},
+            {"reboot", "error unknown verb reboot (tvsim ctl --help lists them)"},
+            {"state now", "error state: too many arguments; usage: state"},
+            {"quit now", "error quit: too many arguments; usage: quit"},
+            {"refuse-source 38",
+             "error refuse-source: SOURCE is an integer from 0 to 37, not 38; usage: refuse-source SOURCE"},
+            {"accept-source", "error accept-source: missing arguments; usage: accept-source SOURCE"},
+            {"change-shows-at 0",
+             "error change-shows-at: N is 1 to 1000 or never, not 0; usage: change-shows-at N|never"},
+            {"signal cable 0 stable",
+             "error signal: the list is atv or dtv, not cable; usage: signal atv|dtv INDEX stable|unstable"},
+            {"signal dtv 9 stable", "error signal: no channel 9 in the dtv list"},
+            {"signal dtv 0 shaky",
+             "error signal: the signal is stable or unstable, not shaky; usage: signal atv|dtv INDEX stable|unstable"},
+            {"scan-endless maybe", "error scan-endless: on or off, not maybe; usage: scan-endless on|off"},
+            {"die player 1 2", "error die: too many arguments; usage: die SERVICE [N]"},
+            {"die player -1", "error die: N is an integer from 0 to 1000000, not -1; usage: die SERVICE [N]"},
+            {"die", "error die: missing arguments; usage: die SERVICE [N]"},
+            {"register", "error register: missing arguments; usage: register SERVICE"},
+            {"die player $(reboot)",
+             "error die: N is an integer from 0 to 1000000, not $(reboot); usage: die SERVICE [N]"},
     };
     for (const auto& [line, answer] : cases) EXPECT_EQ(answer, tv->control(line)) << line;
 }

@@ -15,6 +15,9 @@ struct ControlResult {
 
 ControlResult applyControl(Tv& tv, const std::string& line);
 
+// One line per verb, its arguments and its effect, for `tvsim ctl --help`.
+std::string controlVerbsText();
+
 }  // namespace tvsim
 
 #endif

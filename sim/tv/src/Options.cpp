@@ -2,6 +2,8 @@
 
 #include <tvsim/ControlClient.h>
 
+#include "ControlCommands.h"
+
 namespace tvsim {
 
 namespace {
@@ -17,7 +19,7 @@ bool takeValue(int argc, char** argv, int& i, std::string& out, std::string& err
 
 }  // namespace
 
-const char* usageText() {
+std::string usageText() {
     return "usage: tvsim [--scenario FILE] [--split] [--trace] [--control PATH] [--check]\n"
            "       tvsim ctl [--control PATH] VERB [ARG...]\n"
            "       tvsim --help\n"
@@ -30,10 +32,19 @@ const char* usageText() {
            "  --trace          print one line per request received\n"
            "  --control PATH   the control socket (default: $TVSIM_CONTROL, else tvsim.ctl beside $BINDER_SOCKET)\n"
            "  --check          check the scenario and exit\n"
+           "\n" +
+           ctlUsageText();
+}
+
+std::string ctlUsageText() {
+    return "usage: tvsim ctl [--control PATH] VERB [ARG...]\n"
+           "Sends one control line to the running simulator and prints its answer.\n"
            "\n"
-           "Control verbs: state | die SERVICE [N] | register SERVICE | refuse-source SRC | accept-source SRC\n"
-           "  | change-shows-at N|never | signal atv|dtv INDEX stable|unstable | scan-endless on|off | quit\n"
-           "SERVICE: tvManager, player, scanManager, channelManager, timerManager\n";
+           "Verbs:\n" +
+           controlVerbsText() +
+           "\n"
+           "Exit status: 0 ok, 1 the simulator refused the verb, 2 a bad command line,\n"
+           "3 no simulator answers at the control socket.\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -46,6 +57,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         const std::string a = argv[i];
         if (a == "--control") {
             if (!takeValue(argc, argv, i, o.control, error)) return false;
+        } else if (o.ctl && o.ctlWords.empty() && (a == "--help" || a == "-h")) {
+            o.help = true;
         } else if (o.ctl) {
             o.ctlWords.push_back(a);
         } else if (a == "--scenario") {
@@ -63,7 +76,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
-    if (o.ctl && o.ctlWords.empty()) {
+    if (o.ctl && o.ctlWords.empty() && !o.help) {
         error = "ctl needs a verb";
         return false;
     }

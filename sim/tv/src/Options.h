@@ -20,7 +20,8 @@ struct Options {
 
 // False, with `error` set, for a command line that is not tvsim's.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
-const char* usageText();
+std::string usageText();
+std::string ctlUsageText();
 
 }  // namespace tvsim
 

@@ -11,16 +11,25 @@ using namespace tvsim;
 
 namespace {
 
+// Exit statuses of `tvsim ctl`.
+constexpr int kCtlRefused = 1;
+constexpr int kCtlBadCommandLine = 2;
+constexpr int kCtlNoSimulator = 3;
+
 int control(const Options& o) {
     std::string line;
     for (const std::string& word : o.ctlWords) line += (line.empty() ? "" : " ") + word;
     std::string answer, error;
     if (!sendControl(o.control, line, answer, error)) {
-        fprintf(stderr, "tvsim ctl: %s\n", error.c_str());
-        return 1;
+        fprintf(stderr, "tvsim ctl: no simulator at %s (%s)\n", o.control.c_str(), error.c_str());
+        return kCtlNoSimulator;
     }
-    puts(answer.c_str());
-    return answer == "ok" || answer.rfind("ok ", 0) == 0 ? 0 : 1;
+    if (answer == "ok" || answer.rfind("ok ", 0) == 0) {
+        puts(answer.c_str());
+        return 0;
+    }
+    fprintf(stderr, "%s\n", answer.c_str());
+    return kCtlRefused;
 }
 
 bool loadScenario(const Options& o, Scenario& scenario) {
@@ -63,11 +72,11 @@ int main(int argc, char** argv) {
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) {
-        fprintf(stderr, "tvsim: %s\n%s", error.c_str(), usageText());
-        return 2;
+        fprintf(stderr, "tvsim: %s\n%s", error.c_str(), (options.ctl ? ctlUsageText() : usageText()).c_str());
+        return kCtlBadCommandLine;
     }
     if (options.help) {
-        fputs(usageText(), stdout);
+        fputs((options.ctl ? ctlUsageText() : usageText()).c_str(), stdout);
         return 0;
     }
     return options.ctl ? control(options) : simulate(options);

@@ -94,6 +94,8 @@ const char* serviceKey(ServiceId id);
 const char* serviceName(ServiceId id);
 // Its name in trace lines ("PlayerImpl").
 const char* serviceTraceName(ServiceId id);
+// The keys of all five, "tvManager, player, ...", for messages.
+std::string serviceKeys();
 // The service of a key; false when there is none.
 bool serviceByKey(const std::string& key, ServiceId& id);
 
