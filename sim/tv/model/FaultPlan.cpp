@@ -37,6 +37,11 @@ bool FaultPlan::waitRegistrationAllowed(ServiceId id, int maxWaitMs) {
     return true;
 }
 
+void FaultPlan::planKill(ServiceId id) {
+    StateLock lock(mState);
+    mState.faults.diedFor[id] = true;
+}
+
 int32_t FaultPlan::takeDeathCause(const std::vector<ServiceId>& served) {
     StateLock lock(mState);
     int32_t cause = -1;

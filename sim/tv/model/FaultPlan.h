@@ -27,6 +27,8 @@ public:
     // Of the services one process served, the one whose planned death ended
     // it (and forgets the deaths of all of them); -1: none. Each service keeps
     // its own record, so deaths of several processes at once are all known.
+    // The process serving `id` is being killed on purpose: a planned death.
+    void planKill(ServiceId id);
     int32_t takeDeathCause(const std::vector<ServiceId>& served);
 
 private:

@@ -9,13 +9,14 @@
 #include "FaultPlan.h"
 #include "Scans.h"
 #include "Sources.h"
+#include "Timeline.h"
 #include "TvState.h"
 
 namespace tvsim {
 
 struct Tv {
     Tv(TvState& s, const Scenario& sc)
-        : state(s), scenario(sc), sources(s, sc), lists(s), scans(s, sc), faults(s), clients(s) {}
+        : state(s), scenario(sc), sources(s, sc), lists(s), scans(s, sc), faults(s), clients(s), timeline(s, sc) {}
 
     TvState& state;
     const Scenario& scenario;
@@ -24,6 +25,7 @@ struct Tv {
     Scans scans;
     FaultPlan faults;
     ClientCounts clients;
+    Timeline timeline;
 };
 
 // The state as one JSON object, for the control verb "state".

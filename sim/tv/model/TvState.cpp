@@ -96,6 +96,7 @@ TvState* createSharedState(const Scenario& scenario) {
     fillList(state->lists[kAtvList], scenario.atv);
     fillList(state->lists[kDtvList], scenario.dtv);
     initFaults(state->faults, scenario);
+    state->startMs = monotonicMs();
     return state;
 }
 

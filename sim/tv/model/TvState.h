@@ -45,6 +45,8 @@ struct ScanState {
     int32_t frequencyEnd;
     int32_t eventIntervalMs;  // as requested; the scenario sets the pace
     int32_t autoScanState;
+    bool endNow;         // the next event is the last one, at once
+    uint32_t endStatus;  // and a DTV scan's last event has this status
 };
 
 struct DvbcScanParam {
@@ -67,6 +69,12 @@ struct FaultState {
     bool scanEndless;
 };
 
+struct TimelineState {
+    int32_t seen[kMaxTimeline];  // requests of the entry's operation so far
+    bool due[kMaxTimeline];      // its request has come
+    bool done[kMaxTimeline];     // carried out
+};
+
 struct TvState {
     pthread_mutex_t lock;
     pthread_cond_t changed;  // broadcast when a scan starts, stops or a service may register
@@ -79,6 +87,8 @@ struct TvState {
     DvbcScanParam dvbc;
     FaultState faults;
     int32_t clients[kServiceCount];  // connected clients of each service's process
+    TimelineState timeline;
+    int64_t startMs;  // when the simulator started, on the monotonic clock
 };
 
 // Holds the state's lock. A process that died holding it leaves the state

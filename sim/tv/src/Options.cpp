@@ -20,7 +20,7 @@ bool takeValue(int argc, char** argv, int& i, std::string& out, std::string& err
 }  // namespace
 
 std::string usageText() {
-    return "usage: tvsim [--scenario FILE] [--split] [--trace] [--control PATH] [--check]\n"
+    return "usage: tvsim [--scenario FILE] [--split] [--trace] [--trace-json FILE] [--control PATH] [--check]\n"
            "       tvsim ctl [--control PATH] VERB [ARG...]\n"
            "       tvsim --help\n"
            "\n"
@@ -30,6 +30,7 @@ std::string usageText() {
            "  --scenario FILE  the TV to simulate (JSON; see docs/tvsim.md); default: a small built-in TV\n"
            "  --split          one process per service\n"
            "  --trace          print one line per request received\n"
+           "  --trace-json FILE  write one JSON line per request and per event posted to FILE\n"
            "  --control PATH   the control socket (default: $TVSIM_CONTROL, else tvsim.ctl beside $BINDER_SOCKET)\n"
            "  --check          check the scenario and exit\n"
            "\n" +
@@ -65,6 +66,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!takeValue(argc, argv, i, o.scenario, error)) return false;
         } else if (a == "--split") {
             o.split = true;
+        } else if (a == "--trace-json") {
+            if (!takeValue(argc, argv, i, o.traceJson, error)) return false;
         } else if (a == "--trace") {
             o.trace = true;
         } else if (a == "--check") {

@@ -10,6 +10,7 @@ namespace tvsim {
 struct Options {
     std::string scenario;  // empty: the built-in TV
     std::string control;
+    std::string traceJson;  // --trace-json FILE
     bool split = false;
     bool trace = false;
     bool check = false;

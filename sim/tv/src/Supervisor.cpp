@@ -1,16 +1,16 @@
 #include "Supervisor.h"
 
-#include <poll.h>
+#include <errno.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/prctl.h>
 #include <sys/signalfd.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 
-#include "ControlCommands.h"
 #include "Worker.h"
 
 namespace tvsim {
@@ -39,7 +39,7 @@ sigset_t supervisedSignals() {
 
 }  // namespace
 
-Supervisor::Supervisor(Tv& tv, bool split, bool trace) : mTv(tv), mTrace(trace) {
+Supervisor::Supervisor(Tv& tv, bool split, bool trace, int jsonTrace) : mTv(tv), mTrace(trace), mJsonTrace(jsonTrace) {
     if (split) {
         for (int id = 0; id < kServiceCount; ++id) mGroups.push_back({{ServiceId(id)}});
     } else {
@@ -53,7 +53,19 @@ std::string Supervisor::names(const Group& group) const {
     return text;
 }
 
+Supervisor::Group& Supervisor::groupOf(ServiceId id) {
+    for (Group& group : mGroups) {
+        if (std::find(group.services.begin(), group.services.end(), id) != group.services.end()) return group;
+    }
+    return mGroups.front();
+}
+
 void Supervisor::start(Group& group) {
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) {
+        perror("tvsim: socketpair");
+        return;
+    }
     fflush(stdout);
     fflush(stderr);
     const pid_t pid = fork();
@@ -62,13 +74,35 @@ void Supervisor::start(Group& group) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         close(mSignalFd);
         for (const pollfd& p : mControl->pollSet()) close(p.fd);
+        for (const Group& other : mGroups) {
+            if (other.channel >= 0) close(other.channel);
+        }
+        close(pair[0]);
         const sigset_t set = supervisedSignals();
         sigprocmask(SIG_UNBLOCK, &set, nullptr);
-        _exit(runWorker(mTv, group.services, mTrace));
+        _exit(runWorker(mTv, group.services, mTrace, pair[1], mJsonTrace));
     }
+    close(pair[1]);
     group.pid = pid;
     group.restartAtMs = -1;
-    if (pid < 0) perror("tvsim: fork");
+    group.channel = pair[0];
+    if (pid < 0) {
+        perror("tvsim: fork");
+        close(group.channel);
+        group.channel = -1;
+    }
+}
+
+// What a process leaves behind: its channel, the answers it owed, its clients.
+void Supervisor::ended(Group& group) {
+    group.pid = -1;
+    if (group.channel >= 0) close(group.channel);
+    group.channel = -1;
+    for (const uint64_t client : group.waiting) {
+        mControl->answer(client, "error event: the process of " + names(group) + " ended");
+    }
+    group.waiting.clear();
+    for (const ServiceId id : group.services) mTv.clients.set(id, 0);
 }
 
 // False when a service process died without a planned death.
@@ -78,10 +112,9 @@ bool Supervisor::reap() {
     while ((pid = waitpid(-1, &status, WNOHANG)) > 0) {
         for (Group& group : mGroups) {
             if (group.pid != pid) continue;
-            group.pid = -1;
+            ended(group);
             printf("tvsim: process of %s ended (%s)\n", names(group).c_str(), howEnded(status).c_str());
             fflush(stdout);
-            for (const ServiceId id : group.services) mTv.clients.set(id, 0);  // they went with the process
             const int32_t cause = mTv.faults.takeDeathCause(group.services);
             if (cause < 0) return false;
             const int restartAfterMs = mTv.scenario.services[cause].restartAfterMs;
@@ -116,44 +149,111 @@ void Supervisor::stopAll() {
     }
     for (Group& group : mGroups) {
         if (group.pid > 0) waitpid(group.pid, nullptr, 0);
-        group.pid = -1;
+        ended(group);
+    }
+}
+
+bool Supervisor::forward(uint64_t client, const std::string& line, const ControlResult& r, std::string& answer) {
+    Group& group = groupOf(r.service);
+    if (group.pid < 0 || group.channel < 0) {
+        answer = std::string("error event: ") + serviceKey(r.service) + " is not running";
+        return true;
+    }
+    if (line.size() > kMaxChannelMessage || send(group.channel, line.data(), line.size(), MSG_NOSIGNAL) < 0) {
+        answer = std::string("error event: cannot reach the process of ") + serviceKey(r.service);
+        return true;
+    }
+    group.waiting.push_back(client);
+    return false;
+}
+
+std::string Supervisor::killNow(const ControlResult& r) {
+    Group& group = groupOf(r.service);
+    if (group.pid < 0) return std::string("error kill: ") + serviceKey(r.service) + " is not running";
+    mTv.faults.planKill(r.service);
+    printf("tvsim: killing %s\n", names(group).c_str());
+    fflush(stdout);
+    ::kill(group.pid, SIGKILL);
+    return "ok";
+}
+
+bool Supervisor::handle(uint64_t client, const std::string& line, std::string& answer) {
+    const ControlResult r = applyControl(mTv, line);
+    if (r.action == ControlResult::kForward) return forward(client, line, r, answer);
+    answer = r.action == ControlResult::kKill ? killNow(r) : r.answer;
+    if (r.quit) mResult = 0;
+    return true;
+}
+
+void Supervisor::runTimeline() {
+    for (const size_t i : mTv.timeline.takeDue()) {
+        const std::string& line = mTv.scenario.timeline[i].action;
+        printf("tvsim: timeline %s\n", line.c_str());
+        fflush(stdout);
+        std::string answer;
+        if (handle(0, line, answer) && answer.rfind("error", 0) == 0) {
+            printf("tvsim: timeline %s: %s\n", line.c_str(), answer.c_str());
+            fflush(stdout);
+        }
+    }
+}
+
+void Supervisor::readChannel(Group& group) {
+    char buffer[kMaxChannelMessage];
+    const ssize_t n = recv(group.channel, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n <= 0) {  // the process is ending; reap() will tell
+        close(group.channel);
+        group.channel = -1;
+        return;
+    }
+    const std::string message(buffer, size_t(n));
+    if (message == "due") {
+        runTimeline();
+    } else if (message.rfind("answer ", 0) == 0 && !group.waiting.empty()) {
+        mControl->answer(group.waiting.front(), message.substr(7));
+        group.waiting.pop_front();
     }
 }
 
 int Supervisor::run(ControlServer& control) {
     const sigset_t set = supervisedSignals();
     sigprocmask(SIG_BLOCK, &set, nullptr);
-    const int signalFd = signalfd(-1, &set, SFD_CLOEXEC);
-    if (signalFd < 0) {
+    mSignalFd = signalfd(-1, &set, SFD_CLOEXEC);
+    if (mSignalFd < 0) {
         perror("tvsim: signalfd");
         return 1;
     }
-    mSignalFd = signalFd;
     mControl = &control;
     for (Group& group : mGroups) start(group);
-    int result = -1;
-    const ControlServer::Handler handle = [&](uint64_t, const std::string& line, std::string& answer) {
-        const ControlResult r = applyControl(mTv, line);
-        answer = r.answer;
-        if (r.quit) result = 0;
-        return true;
+    const ControlServer::Handler handler = [this](uint64_t client, const std::string& line, std::string& answer) {
+        return handle(client, line, answer);
     };
-    while (result < 0) {
+    while (mResult < 0) {
+        runTimeline();
         std::vector<pollfd> fds = control.pollSet();
-        fds.push_back({signalFd, POLLIN, 0});
-        if (poll(fds.data(), fds.size(), earliest(nextWakeMs(), control.nextTimeoutMs())) < 0) continue;
+        const size_t controlCount = fds.size();
+        for (const Group& group : mGroups) fds.push_back({group.channel, POLLIN, 0});
+        fds.push_back({mSignalFd, POLLIN, 0});
+        const int timeout = earliest(earliest(nextWakeMs(), control.nextTimeoutMs()), mTv.timeline.nextTimeoutMs());
+        if (poll(fds.data(), fds.size(), timeout) < 0) continue;
+        for (size_t g = 0; g < mGroups.size(); ++g) {
+            if (mGroups[g].channel >= 0 && (fds[controlCount + g].revents & (POLLIN | POLLHUP | POLLERR))) {
+                readChannel(mGroups[g]);
+            }
+        }
         if (fds.back().revents & POLLIN) {
             signalfd_siginfo info;
-            if (read(signalFd, &info, sizeof info) == sizeof info && info.ssi_signo != SIGCHLD) result = 0;
-            if (!reap()) result = 1;
+            if (read(mSignalFd, &info, sizeof info) == sizeof info && info.ssi_signo != SIGCHLD) mResult = 0;
+            if (!reap()) mResult = 1;
         }
-        fds.pop_back();
-        control.serve(fds, handle);
+        fds.resize(controlCount);
+        control.serve(fds, handler);
         restartDue();
     }
     stopAll();
-    close(signalFd);
-    return result;
+    close(mSignalFd);
+    return mResult;
 }
 
 }  // namespace tvsim

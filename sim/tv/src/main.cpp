@@ -1,8 +1,12 @@
 // tvsim: the five TV middleware services over one simulated TV.
+#include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <tvsim/ControlClient.h>
 
+#include "ControlCommands.h"
 #include "ControlServer.h"
 #include "Options.h"
 #include "Supervisor.h"
@@ -32,15 +36,32 @@ int control(const Options& o) {
     return kCtlRefused;
 }
 
+// Each action of the timeline is a control line that the simulator would take.
+bool checkTimeline(const Scenario& scenario, std::string& error) {
+    for (size_t i = 0; i < scenario.timeline.size(); ++i) {
+        const ControlResult r = checkControl(scenario.timeline[i].action);
+        if (r.answer.rfind("error", 0) != 0) continue;
+        error = "timeline[" + std::to_string(i) + "].do: a control line the simulator takes (" + r.answer + ")";
+        return false;
+    }
+    return true;
+}
+
 bool loadScenario(const Options& o, Scenario& scenario) {
     std::string error;
     if (o.scenario.empty()) {
         scenario = defaultScenario();
         return true;
     }
-    if (readScenarioFile(o.scenario, scenario, error)) return true;
-    fprintf(stderr, "tvsim: %s\n", error.c_str());
-    return false;
+    if (!readScenarioFile(o.scenario, scenario, error)) {
+        fprintf(stderr, "tvsim: %s\n", error.c_str());
+        return false;
+    }
+    if (!checkTimeline(scenario, error)) {
+        fprintf(stderr, "tvsim: %s: %s\n", o.scenario.c_str(), error.c_str());
+        return false;
+    }
+    return true;
 }
 
 int simulate(const Options& o) {
@@ -62,8 +83,16 @@ int simulate(const Options& o) {
         fprintf(stderr, "tvsim: %s\n", error.c_str());
         return 1;
     }
+    int jsonTrace = -1;
+    if (!o.traceJson.empty()) {
+        jsonTrace = open(o.traceJson.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+        if (jsonTrace < 0) {
+            fprintf(stderr, "tvsim: %s: %s\n", o.traceJson.c_str(), strerror(errno));
+            return 1;
+        }
+    }
     printf("tvsim: control %s\n", o.control.c_str());
-    return Supervisor(tv, o.split, o.trace).run(server);
+    return Supervisor(tv, o.split, o.trace, jsonTrace).run(server);
 }
 
 }  // namespace

@@ -58,10 +58,36 @@ bool readChannels(JsonFields& top, Scenario& s, std::string& error) {
            readChannelList(f, "dtv", kServiceDtvTv, s.dtv, error);
 }
 
+bool readAtvStep(const json& value, const std::string& path, AtvStepSpec& step, std::string& error) {
+    JsonFields f(value, path, error);
+    bool scanning = true;
+    if (!f.objectOf({"percent", "frequency", "scanning"}) || !f.integer("percent", 0, 127, step.percent) ||
+        !f.integer("frequency", 0, 2000000, step.frequency) || !f.boolean("scanning", scanning)) {
+        return false;
+    }
+    if (f.has("scanning")) step.scanning = scanning;
+    return true;
+}
+
+bool readDtvStep(const json& value, const std::string& path, DtvStepSpec& step, std::string& error) {
+    JsonFields f(value, path, error);
+    return f.objectOf({"percent", "frequency", "status"}) && f.integer("percent", 0, 255, step.percent) &&
+           f.integer("frequency", 0, 2000000, step.frequency) && f.integer("status", 0, 9, step.status);
+}
+
 bool readScan(JsonFields& top, ScanSpec& scan, std::string& error) {
     if (!top.has("scan")) return true;
     JsonFields f(top.at("scan"), "scan", error);
-    return f.objectOf({"stepMs", "atvSteps", "dtvSteps", "endless", "atvFinds", "dtvFinds"}) &&
+    return f.objectOf({"stepMs", "atvSteps", "dtvSteps", "atvEvents", "dtvEvents", "endless", "atvFinds",
+                       "dtvFinds"}) &&
+           readArray(f, "atvEvents", kMaxScanEvents, "events", scan.atvEvents,
+                     [&](const json& v, const std::string& path, AtvStepSpec& s) {
+                         return readAtvStep(v, path, s, error);
+                     }) &&
+           readArray(f, "dtvEvents", kMaxScanEvents, "events", scan.dtvEvents,
+                     [&](const json& v, const std::string& path, DtvStepSpec& s) {
+                         return readDtvStep(v, path, s, error);
+                     }) &&
            f.integer("stepMs", 1, 60000, scan.stepMs) && f.integer("atvSteps", 1, 1000, scan.atvSteps) &&
            f.integer("dtvSteps", 1, 1000, scan.dtvSteps) && f.boolean("endless", scan.endless) &&
            readChannelList(f, "atvFinds", kServiceAtv, scan.atvFinds, error) &&
@@ -120,6 +146,30 @@ bool readServices(JsonFields& top, Scenario& s, std::string& error) {
     return true;
 }
 
+bool readAfter(JsonFields& entry, TimelineEntry& t, std::string& error) {
+    JsonFields f(entry.at("after"), entry.pathOf("after"), error);
+    std::string service;
+    if (!f.objectOf({"service", "operation", "count"})) return false;
+    if (!f.has("service") || !f.string("service", 20, service) || !serviceByKey(service, t.service)) {
+        return f.fail(f.pathOf("service"), "one of " + serviceKeys() + " (required)");
+    }
+    if (!f.has("operation") || !f.string("operation", 100, t.operation) || t.operation.empty()) {
+        return f.fail(f.pathOf("operation"), "the name of a request, as --trace shows it (required)");
+    }
+    t.count = 1;
+    return f.integer("count", 1, 1000000, t.count);
+}
+
+bool readTimelineEntry(const json& value, const std::string& path, TimelineEntry& t, std::string& error) {
+    JsonFields f(value, path, error);
+    if (!f.objectOf({"atMs", "after", "do"})) return false;
+    if (f.has("atMs") == f.has("after")) return f.fail(path, "an object with atMs or after (one of them)");
+    if (!f.has("do") || !f.string("do", 4096, t.action) || t.action.empty()) {
+        return f.fail(f.pathOf("do"), "a control line (required)");
+    }
+    return f.has("atMs") ? f.integer("atMs", 0, 86400000, t.atMs) : readAfter(f, t, error);
+}
+
 bool readSources(JsonFields& top, Scenario& s) {
     if (!top.has("refusedSources")) return true;
     const json& value = top.at("refusedSources");
@@ -140,12 +190,16 @@ bool readSources(JsonFields& top, Scenario& s) {
 bool readTop(const json& value, Scenario& s, std::string& error) {
     JsonFields f(value, "", error);
     return f.objectOf({"name", "inputSource", "refusedSources", "otherSourcesStable", "dtvRoute", "country", "channels",
-                       "changeShowsAtPoll", "scan", "clock", "services"}) &&
+                       "changeShowsAtPoll", "scan", "clock", "services", "timeline"}) &&
            f.string("name", 200, s.name) && f.integer("inputSource", 0, kSourceCount - 1, s.inputSource) &&
            readSources(f, s) && f.boolean("otherSourcesStable", s.otherSourcesStable) &&
            f.integer("dtvRoute", 0, 3, s.dtvRoute) && f.integer("country", 0, 42, s.country) &&
            readChannels(f, s, error) && f.pollNumber("changeShowsAtPoll", s.changeShowsAtPoll) &&
-           readScan(f, s.scan, error) && readClock(f, s.clock, error) && readServices(f, s, error);
+           readScan(f, s.scan, error) && readClock(f, s.clock, error) && readServices(f, s, error) &&
+           readArray(f, "timeline", kMaxTimeline, "actions", s.timeline,
+                     [&](const json& v, const std::string& path, TimelineEntry& t) {
+                         return readTimelineEntry(v, path, t, error);
+                     });
 }
 
 // The whole file; false for anything that cannot be read as one, a folder among them.
