@@ -61,6 +61,19 @@ TEST_F(TvSimTest, TwoPlannedDeathsAtOnceUnderSplitBothRestart) {
     EXPECT_NE(nullptr, android::ChannelManager::connect());
 }
 
+TEST_F(TvSimTest, KillEndsTheProcessNowAsAPlannedDeath) {
+    ASSERT_TRUE(start(R"({"services": {"channelManager": {"restartAfterMs": -1}}})", {.split = true}));
+    EXPECT_EQ("ok", tv->control("kill player"));
+    EXPECT_TRUE(tv->waitForLine("tvsim: killing koral.PlayerImpl\n"));
+    EXPECT_TRUE(tv->waitRegistered("koral.PlayerImpl", 2));
+    EXPECT_EQ("ok", tv->control("kill channelManager"));
+    EXPECT_TRUE(tv->waitForLine("tvsim: process of koral.channelManager ended (signal 9)\n"));
+    EXPECT_EQ("error kill: channelManager is not running", tv->control("kill channelManager"));
+    EXPECT_EQ("error event: channelManager is not running",
+              tv->control("event channelManager EVENT_NOTIFY_TEMPLATE 1 2 3"));
+    EXPECT_EQ("ok 0", tv->control("event player 0x7"));
+}
+
 TEST_F(TvSimTest, PlannedDeathTakesAllFiveInOneProcess) {
     ASSERT_TRUE(start("{}"));
     ASSERT_EQ("ok", tv->control("die tvManager 2"));

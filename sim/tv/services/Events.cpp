@@ -250,7 +250,8 @@ bool integer(const std::string& word, int64_t& out) {
     if (word.empty() || word.size() > 20) return false;
     char* end = nullptr;
     errno = 0;
-    out = strtoll(word.c_str(), &end, 0);
+    const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+    out = strtoll(word.c_str(), &end, hex ? 16 : 10);
     return *end == '\0' && errno == 0;
 }
 

@@ -40,10 +40,15 @@ sigset_t supervisedSignals() {
 }  // namespace
 
 Supervisor::Supervisor(Tv& tv, bool split, bool trace, int jsonTrace) : mTv(tv), mTrace(trace), mJsonTrace(jsonTrace) {
+    std::vector<std::vector<ServiceId>> served;
     if (split) {
-        for (int id = 0; id < kServiceCount; ++id) mGroups.push_back({{ServiceId(id)}});
+        for (int id = 0; id < kServiceCount; ++id) served.push_back({ServiceId(id)});
     } else {
-        mGroups.push_back({{kTvManager, kPlayer, kScanManager, kChannelManager, kTimerManager}});
+        served.push_back({kTvManager, kPlayer, kScanManager, kChannelManager, kTimerManager});
+    }
+    for (const auto& services : served) {
+        mGroups.emplace_back();
+        mGroups.back().services = services;
     }
 }
 
