@@ -5,6 +5,7 @@
 namespace tvsim {
 
 bool Timeline::countRequest(ServiceId id, const std::string& operation) {
+    if (mScenario.timeline.empty()) return false;  // the common case takes no lock
     StateLock lock(mState);
     TimelineState& t = mState.timeline;
     bool due = false;
