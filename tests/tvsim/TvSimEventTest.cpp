@@ -133,11 +133,16 @@ TEST_F(TvSimTest, ScenarioGivesTheScanEventsStepByStep) {
     scan->startAutoScan();
     ASSERT_TRUE(p.listener->waitFor(5));
     const auto e = p.listener->events();
-    EXPECT_EQ((std::vector<int32_t>{50, 880000, 1}), (std::vector<int32_t>{word(e[0], 0), word(e[0], 1), word(e[0], 4)}));
-    EXPECT_EQ((std::vector<int32_t>{60, 500000, 0}), (std::vector<int32_t>{word(e[1], 0), word(e[1], 1), word(e[1], 4)}));
-    EXPECT_EQ((std::vector<int32_t>{8, 30, 474000}), (std::vector<int32_t>{word(e[2], 0), word(e[2], 2), word(e[2], 8)}));
+    const auto words = [&](size_t event, std::vector<size_t> at) {
+        std::vector<int32_t> values;
+        for (const size_t i : at) values.push_back(word(e[event], i));
+        return values;
+    };
+    EXPECT_EQ((std::vector<int32_t>{50, 880000, 1}), words(0, {0, 1, 4}));  // percent, frequency, scanning
+    EXPECT_EQ((std::vector<int32_t>{60, 500000, 0}), words(1, {0, 1, 4}));
+    EXPECT_EQ((std::vector<int32_t>{8, 30, 474000}), words(2, {0, 2, 8}));  // status, percent, frequency
     EXPECT_EQ(7, word(e[3], 0));
-    EXPECT_EQ((std::vector<int32_t>{8, 100}), (std::vector<int32_t>{word(e[4], 0), word(e[4], 2)}));
+    EXPECT_EQ((std::vector<int32_t>{8, 100}), words(4, {0, 2}));
     EXPECT_FALSE(scan->isScanning());
 }
 

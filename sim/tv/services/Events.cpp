@@ -72,9 +72,11 @@ const std::vector<RecordField>& fieldsOf<stHbbtvEventInfo>() {
         std::vector<RecordField> f = {FIELD(stHbbtvEventInfo, eEvent)};
         const auto range = rangeOf<uint32_t>();
         for (int i = 0; i < stHbbtvEventInfo::kParams; ++i) {
-            f.push_back({"aU32Param[" + std::to_string(i) + "]", range.first, range.second,
-                         [i](void* r, int64_t v) { static_cast<stHbbtvEventInfo*>(r)->aU32Param[i] = uint32_t(v); },
-                         [i](const void* r) { return int64_t(static_cast<const stHbbtvEventInfo*>(r)->aU32Param[i]); }});
+            const auto set = [i](void* r, int64_t v) { static_cast<stHbbtvEventInfo*>(r)->aU32Param[i] = uint32_t(v); };
+            const auto get = [i](const void* r) {
+                return int64_t(static_cast<const stHbbtvEventInfo*>(r)->aU32Param[i]);
+            };
+            f.push_back({"aU32Param[" + std::to_string(i) + "]", range.first, range.second, set, get});
         }
         return f;
     }();
@@ -107,11 +109,12 @@ EventSpec value(const char* name, uint32_t code, void (CLIENT::*operation)(intpt
 // ext1 is the address of the record in the sender.
 template <typename CLIENT, typename RECORD>
 EventSpec record(const char* name, uint32_t code, void (CLIENT::*operation)(intptr_t, int32_t)) {
-    return {name, code, EventSpec::kRecord, {}, &fieldsOf<RECORD>(), [operation](android::IInterface& c, const Event& e) {
-                RECORD r{};
-                for (const auto& [field, v] : e.fields) field->set(&r, v);
-                (static_cast<CLIENT&>(c).*operation)(reinterpret_cast<intptr_t>(&r), int32_t(e.ext2));
-            }};
+    const auto post = [operation](android::IInterface& c, const Event& e) {
+        RECORD r{};
+        for (const auto& [field, v] : e.fields) field->set(&r, v);
+        (static_cast<CLIENT&>(c).*operation)(reinterpret_cast<intptr_t>(&r), int32_t(e.ext2));
+    };
+    return {name, code, EventSpec::kRecord, {}, &fieldsOf<RECORD>(), post};
 }
 
 #define PLAIN(CODE, OPERATION) plain(#CODE, I::CODE, &I::OPERATION)
@@ -282,7 +285,8 @@ bool parseValues(const EventSpec& spec, const std::vector<std::string>& words, E
     }
     event.values.assign(spec.ranges.size(), 0);
     for (size_t i = 1; i < words.size(); ++i) {
-        if (!inRange("value " + std::to_string(i), words[i], spec.ranges[i - 1], event.values[i - 1], why)) return false;
+        const std::string what = "value " + std::to_string(i);
+        if (!inRange(what, words[i], spec.ranges[i - 1], event.values[i - 1], why)) return false;
     }
     return true;
 }

@@ -39,9 +39,9 @@ android::stDtvEventScan dtvRecord(const DtvScanEvent& e) {
 }  // namespace
 
 void PlayerContext::post(const ScanEvent& event) {
-    using Client = android::IPlayerImplClient;
-    if (event.kind == kScanAtv) post(recordEvent(kPlayer, Client::EVENT_ATV_AUTO_TUNING_SCAN_INFO, atvRecord(event.atv)));
-    if (event.kind == kScanDtv) post(recordEvent(kPlayer, Client::EVENT_DTV_AUTO_TUNING_SCAN_INFO, dtvRecord(event.dtv)));
+    using C = android::IPlayerImplClient;
+    if (event.kind == kScanAtv) post(recordEvent(kPlayer, C::EVENT_ATV_AUTO_TUNING_SCAN_INFO, atvRecord(event.atv)));
+    if (event.kind == kScanDtv) post(recordEvent(kPlayer, C::EVENT_DTV_AUTO_TUNING_SCAN_INFO, dtvRecord(event.dtv)));
 }
 
 void PlayerConnection::disconnect() {
