@@ -139,13 +139,33 @@ INSTANTIATE_TEST_SUITE_P(
                 "services.player.dieOnRequest: an integer from 0 to 1000000"},
         BadCase{R"({"services": {"player": {"restartAfterMs": -2}}})",
                 "services.player.restartAfterMs: an integer from -1 to 600000"},
-        BadCase{R"({"services": {"tvManager": {"register": 0}}})", "services.tvManager.register: true or false"}));
+        BadCase{R"({"services": {"tvManager": {"register": 0}}})", "services.tvManager.register: true or false"},
+        BadCase{R"({"scan": {"atvEvents": [{"percent": 128}]}})",
+                "scan.atvEvents[0].percent: an integer from 0 to 127"},
+        BadCase{R"({"scan": {"dtvEvents": [{"status": 10}]}})", "scan.dtvEvents[0].status: an integer from 0 to 9"},
+        BadCase{R"({"scan": {"dtvEvents": [{"frequency": 2000001}]}})",
+                "scan.dtvEvents[0].frequency: an integer from 0 to 2000000"},
+        BadCase{R"({"timeline": [{"do": "quit"}]})", "timeline[0]: an object with atMs or after (one of them)"},
+        BadCase{R"({"timeline": [{"atMs": 1, "after": {}, "do": "quit"}]})",
+                "timeline[0]: an object with atMs or after (one of them)"},
+        BadCase{R"({"timeline": [{"atMs": 1}]})", "timeline[0].do: a control line (required)"},
+        BadCase{R"({"timeline": [{"after": {"service": "radio", "operation": "x"}, "do": "quit"}]})",
+                "timeline[0].after.service: one of tvManager, player, scanManager, channelManager, timerManager "
+                "(required)"},
+        BadCase{R"({"timeline": [{"after": {"service": "player"}, "do": "quit"}]})",
+                "timeline[0].after.operation: the name of a request, as --trace shows it (required)"},
+        BadCase{R"({"timeline": [{"after": {"service": "player", "operation": "x", "count": 0},
+                                  "do": "quit"}]})",
+                "timeline[0].after.count: an integer from 1 to 1000000"}));
 
 TEST(ScenarioReaderTest, FileMessageStartsWithItsPath) {
     Scenario s;
     std::string error;
     EXPECT_FALSE(readScenarioFile("/nonexistent/tv.json", s, error));
     EXPECT_EQ("/nonexistent/tv.json: (file): a readable file", error);
+    // A folder opens like a file but cannot be read as one.
+    EXPECT_FALSE(readScenarioFile(SCENARIO_FOLDER, s, error));
+    EXPECT_EQ(SCENARIO_FOLDER ": (file): a readable file", error);
 }
 
 struct ClockCase {

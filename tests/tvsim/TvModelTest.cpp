@@ -2,6 +2,7 @@
 // walk, scan progress and pauses, and the fault plan's counting.
 #include <gtest/gtest.h>
 
+#include "Clock.h"
 #include "Tv.h"
 
 namespace tvsim {
@@ -115,10 +116,36 @@ TEST_F(TvModelTest, PlannedDeathFiresOnceOnTheNthRequest) {
     EXPECT_FALSE(tv->faults.countRequest(kTvManager));
     EXPECT_FALSE(tv->faults.countRequest(kPlayer));
     EXPECT_TRUE(tv->faults.countRequest(kPlayer));
-    EXPECT_EQ(kPlayer, tv->faults.takeDeathCause());
-    EXPECT_EQ(-1, tv->faults.takeDeathCause());
+    EXPECT_EQ(-1, tv->faults.takeDeathCause({kTvManager}));
+    EXPECT_EQ(kPlayer, tv->faults.takeDeathCause({kPlayer}));
+    EXPECT_EQ(-1, tv->faults.takeDeathCause({kPlayer}));
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(tv->faults.countRequest(kPlayer));
     EXPECT_EQ(8, tv->faults.requests(kPlayer));
+}
+
+TEST_F(TvModelTest, DeathsOfTwoProcessesBeforeEitherIsReapedAreBothPlanned) {
+    tv->faults.planDeath(kPlayer, 1);
+    tv->faults.planDeath(kChannelManager, 1);
+    EXPECT_TRUE(tv->faults.countRequest(kPlayer));
+    EXPECT_TRUE(tv->faults.countRequest(kChannelManager));
+    EXPECT_EQ(kChannelManager, tv->faults.takeDeathCause({kChannelManager}));
+    EXPECT_EQ(kPlayer, tv->faults.takeDeathCause({kPlayer}));
+    // One process serving all five: one cause, and no death left behind.
+    tv->faults.planDeath(kTimerManager, 1);
+    EXPECT_TRUE(tv->faults.countRequest(kTimerManager));
+    EXPECT_EQ(kTimerManager, tv->faults.takeDeathCause({kTvManager, kPlayer, kTimerManager}));
+    EXPECT_EQ(-1, tv->faults.takeDeathCause({kTimerManager}));
+}
+
+TEST(ClockTest, TimerListStopsAtTheScenariosBound) {
+    ClockSpec spec;
+    spec.epgTimers.resize(kMaxEpgTimers - 1);
+    Clock clock(spec);
+    EXPECT_EQ(kMaxEpgTimers - 1, clock.addTimer(EpgTimerSpec()));
+    EXPECT_EQ(-1, clock.addTimer(EpgTimerSpec()));
+    EXPECT_EQ(size_t(kMaxEpgTimers), clock.timers().size());
+    EXPECT_TRUE(clock.deleteTimer(0));
+    EXPECT_EQ(kMaxEpgTimers - 1, clock.addTimer(EpgTimerSpec()));
 }
 
 TEST_F(TvModelTest, RouteAndCountryStayWithinTheirValues) {

@@ -79,7 +79,7 @@ TEST_P(TvSimSharedModelTest, SignalFollowsTheTunedChannelAndTheSource) {
     EXPECT_TRUE(player->isSignalStable());
     EXPECT_TRUE(TvManager::setInputSource(kHdmi));
     EXPECT_TRUE(player->isSignalStable());
-    EXPECT_EQ("error no channel 7 in the dtv list", tv->control("signal dtv 7 stable"));
+    EXPECT_EQ("error signal: no channel 7 in the dtv list", tv->control("signal dtv 7 stable"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Processes, TvSimSharedModelTest, testing::Values(false, true),

@@ -14,10 +14,11 @@ struct ProgramRun {
     std::string output;
 };
 
-// Runs a command line (our own fixed words and paths) and collects what it printed.
-ProgramRun run(const std::string& command) {
+// Runs a command line (our own fixed words and paths) and collects what it
+// printed: both streams, or as `streams` redirects them.
+ProgramRun run(const std::string& command, const char* streams = " 2>&1") {
     ProgramRun r{-1, ""};
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    FILE* p = popen((command + streams).c_str(), "r");
     if (p == nullptr) return r;
     char buffer[4096];
     size_t n;
@@ -50,6 +51,10 @@ TEST(TvSimProgramTest, BadCommandLineAndBadScenarioExitWithTwo) {
     EXPECT_EQ(2, missing.status);
     EXPECT_NE(std::string::npos, missing.output.find("none.json: (file): a readable file"));
 
+    const ProgramRun folder = run(tvsimProgram() + " --scenario " + world.dir());
+    EXPECT_EQ(2, folder.status);
+    EXPECT_EQ("tvsim: " + world.dir() + ": (file): a readable file\n", folder.output);
+
     EXPECT_EQ(2, run(tvsimProgram() + " --colour").status);
     EXPECT_EQ(2, run(tvsimProgram() + " --scenario").status);
     EXPECT_EQ(0, run(tvsimProgram() + " --check --scenario " EXAMPLE_SCENARIO).status);
@@ -75,11 +80,45 @@ TEST(TvSimProgramTest, ExampleScenarioServesTheFiveNames) {
     EXPECT_EQ(0, tv->stop());
 }
 
-TEST(TvSimProgramTest, ControlWithoutASimulatorFails) {
+constexpr const char* kStdoutOnly = " 2>/dev/null";
+constexpr const char* kStderrOnly = " 2>&1 >/dev/null";
+
+TEST(TvSimProgramTest, ControlWithoutASimulatorHasItsOwnStatus) {
     BinderWorld world;
-    const ProgramRun r = run(tvsimProgram() + " ctl --control " + world.dir() + "/nobody.ctl state");
-    EXPECT_EQ(1, r.status);
-    EXPECT_NE(std::string::npos, r.output.find("tvsim ctl: "));
+    const std::string path = world.dir() + "/nobody.ctl";
+    const ProgramRun r = run(tvsimProgram() + " ctl --control " + path + " state", kStderrOnly);
+    EXPECT_EQ(3, r.status);
+    EXPECT_EQ(0u, r.output.find("tvsim ctl: no simulator at " + path + " (")) << r.output;
+    EXPECT_EQ("", run(tvsimProgram() + " ctl --control " + path + " state", kStdoutOnly).output);
+}
+
+TEST(TvSimProgramTest, ControlHelpListsTheVerbs) {
+    const ProgramRun r = run(tvsimProgram() + " ctl --help", kStdoutOnly);
+    EXPECT_EQ(0, r.status);
+    for (const char* verb :
+         {"state", "die SERVICE [N]", "register SERVICE", "refuse-source SOURCE", "accept-source",
+          "change-shows-at N|never", "signal atv|dtv INDEX stable|unstable", "scan-endless on|off", "quit",
+          "SERVICE: tvManager, player, scanManager, channelManager, timerManager", "3 no simulator"}) {
+        EXPECT_NE(std::string::npos, r.output.find(verb)) << verb;
+    }
+    EXPECT_EQ(2, run(tvsimProgram() + " ctl").status);
+}
+
+TEST(TvSimProgramTest, RefusedVerbGoesToStandardErrorWithItsReason) {
+    BinderWorld world;
+    TvSim tv(world, "{}");
+    ASSERT_TRUE(tv.started());
+    const std::string ctl = tvsimProgram() + " ctl --control " + tv.controlPath();
+    const ProgramRun refused = run(ctl + " die radio", kStderrOnly);
+    EXPECT_EQ(1, refused.status);
+    EXPECT_EQ(
+            "error die: unknown service radio (one of tvManager, player, scanManager, channelManager, "
+            "timerManager); usage: die SERVICE [N]\n",
+            refused.output);
+    EXPECT_EQ("", run(ctl + " die radio", kStdoutOnly).output);
+    const ProgramRun accepted = run(ctl + " die player 0", kStdoutOnly);
+    EXPECT_EQ(0, accepted.status);
+    EXPECT_EQ("ok\n", accepted.output);
 }
 
 }  // namespace

@@ -12,10 +12,6 @@ using android::sp;
 namespace koral::test {
 namespace {
 
-int32_t word(const playertest::RecordedEvent& e, size_t i) {
-    return std::get<int32_t>(e.values.at(i));
-}
-
 const char* const kScanTv = R"({"channels": {"atv": [], "dtv": []},
     "scan": {"stepMs": 20, "atvSteps": 5, "dtvSteps": 4,
              "atvFinds": [{"number": 1, "frequency": 48250}, {"number": 2, "frequency": 503250},

@@ -54,6 +54,11 @@ protected:
     std::unique_ptr<TvSim> tv;
 };
 
+// The ith value of a recorded player event.
+inline int32_t word(const playertest::RecordedEvent& e, size_t i) {
+    return std::get<int32_t>(e.values.at(i));
+}
+
 // The current program as the agent reads it.
 inline android::ProgramInfo currentProgram(const android::sp<android::ChannelManager>& channels) {
     android::ProgramInfoQueryCriteria query = {};

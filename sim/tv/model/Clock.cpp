@@ -49,6 +49,7 @@ std::vector<EpgTimerSpec> Clock::timers() {
 
 int32_t Clock::addTimer(const EpgTimerSpec& timer) {
     std::lock_guard<std::mutex> lock(mLock);
+    if (mTimers.size() >= size_t(kMaxEpgTimers)) return -1;
     mTimers.push_back(timer);
     return int32_t(mTimers.size() - 1);
 }

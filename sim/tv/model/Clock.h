@@ -25,7 +25,7 @@ public:
     void setFormat12Hrs(bool twelve);
 
     std::vector<EpgTimerSpec> timers();
-    // The new timer's index.
+    // The new timer's index; -1 when the list already holds kMaxEpgTimers.
     int32_t addTimer(const EpgTimerSpec& timer);
     bool deleteTimer(int32_t index);
     void deleteAllTimers();

@@ -7,7 +7,7 @@ bool FaultPlan::countRequest(ServiceId id) {
     FaultState& f = mState.faults;
     ++f.requests[id];
     if (f.dieAfter[id] <= 0 || --f.dieAfter[id] > 0) return false;
-    f.diedFor = id;
+    f.diedFor[id] = true;
     return true;
 }
 
@@ -37,10 +37,18 @@ bool FaultPlan::waitRegistrationAllowed(ServiceId id, int maxWaitMs) {
     return true;
 }
 
-int32_t FaultPlan::takeDeathCause() {
+void FaultPlan::planKill(ServiceId id) {
     StateLock lock(mState);
-    const int32_t cause = mState.faults.diedFor;
-    mState.faults.diedFor = -1;
+    mState.faults.diedFor[id] = true;
+}
+
+int32_t FaultPlan::takeDeathCause(const std::vector<ServiceId>& served) {
+    StateLock lock(mState);
+    int32_t cause = -1;
+    for (const ServiceId id : served) {
+        if (mState.faults.diedFor[id] && cause < 0) cause = id;
+        mState.faults.diedFor[id] = false;
+    }
     return cause;
 }
 

@@ -3,6 +3,8 @@
 #ifndef TVSIM_FAULTPLAN_H
 #define TVSIM_FAULTPLAN_H
 
+#include <vector>
+
 #include "TvState.h"
 
 namespace tvsim {
@@ -22,8 +24,12 @@ public:
     // Waits up to `maxWaitMs` for allowRegistration; true once it came.
     bool waitRegistrationAllowed(ServiceId id, int maxWaitMs);
 
-    // The service whose planned death ended the last process (and forgets it); -1: none.
-    int32_t takeDeathCause();
+    // Of the services one process served, the one whose planned death ended
+    // it (and forgets the deaths of all of them); -1: none. Each service keeps
+    // its own record, so deaths of several processes at once are all known.
+    // The process serving `id` is being killed on purpose: a planned death.
+    void planKill(ServiceId id);
+    int32_t takeDeathCause(const std::vector<ServiceId>& served);
 
 private:
     TvState& mState;

@@ -44,12 +44,14 @@ void Scans::startLocked(ScanKind kind, int32_t totalSteps) {
     scan.endless = mState.faults.scanEndless;
     scan.stepsPosted = 0;
     scan.totalSteps = totalSteps;
+    scan.endNow = false;
     scan.startMs = monotonicMs();
 }
 
 bool Scans::startAtv(int32_t eventIntervalMs, int32_t frequencyStart, int32_t frequencyEnd, int32_t autoScanState) {
     StateLock lock(mState);
-    startLocked(kScanAtv, mScenario.scan.atvSteps);
+    const auto& given = mScenario.scan.atvEvents;
+    startLocked(kScanAtv, given.empty() ? mScenario.scan.atvSteps : int32_t(given.size()));
     mState.scan.eventIntervalMs = eventIntervalMs;
     mState.scan.frequencyStart = frequencyStart;
     mState.scan.frequencyEnd = frequencyEnd;
@@ -60,7 +62,8 @@ bool Scans::startAtv(int32_t eventIntervalMs, int32_t frequencyStart, int32_t fr
 
 void Scans::startDtv() {
     StateLock lock(mState);
-    startLocked(kScanDtv, mScenario.scan.dtvSteps);
+    const auto& given = mScenario.scan.dtvEvents;
+    startLocked(kScanDtv, given.empty() ? mScenario.scan.dtvSteps : int32_t(given.size()));
     lock.notifyChanged();
 }
 
@@ -106,6 +109,22 @@ void Scans::setDvbcParam(const DvbcScanParam& param) {
 void Scans::setEndless(bool endless) {
     StateLock lock(mState);
     mState.faults.scanEndless = endless;
+    if (!endless && mState.scan.running) mState.scan.endless = false;
+    lock.notifyChanged();
+}
+
+bool Scans::endNow(uint32_t status) {
+    StateLock lock(mState);
+    if (!mState.scan.running) return false;
+    mState.scan.endNow = true;
+    mState.scan.endStatus = status;
+    lock.notifyChanged();
+    return true;
+}
+
+ScanKind Scans::running() {
+    StateLock lock(mState);
+    return mState.scan.running ? ScanKind(mState.scan.kind) : kScanNone;
 }
 
 ScanEvent Scans::eventLocked(int32_t step) {
@@ -120,6 +139,12 @@ ScanEvent Scans::eventLocked(int32_t step) {
         a.scannedChannelNum = int32_t(share(atvFoundCount(mScenario, scan), step, steps));
         a.curScannedChannel = a.scannedChannelNum;
         a.scanningEnabled = step < steps;
+        if (!mScenario.scan.atvEvents.empty()) {
+            const AtvStepSpec& given = mScenario.scan.atvEvents[size_t(step - 1)];
+            a.percent = given.percent;
+            a.frequencyKHz = given.frequency;
+            if (given.scanning >= 0) a.scanningEnabled = given.scanning != 0;
+        }
         return e;
     }
     DtvScanEvent& d = e.dtv;
@@ -132,6 +157,12 @@ ScanEvent Scans::eventLocked(int32_t step) {
     d.signalQuality = 80;
     d.signalStrength = 70;
     d.frequency = 474000 + 8000 * (d.rfChannel - 21);
+    if (!mScenario.scan.dtvEvents.empty()) {
+        const DtvStepSpec& given = mScenario.scan.dtvEvents[size_t(step - 1)];
+        d.percent = uint32_t(given.percent);
+        d.frequency = uint32_t(given.frequency);
+        if (given.status >= 0) d.status = uint32_t(given.status);
+    }
     return e;
 }
 
@@ -147,6 +178,13 @@ bool Scans::waitNextEvent(ScanEvent& event, int maxWaitMs) {
     const int64_t giveUp = monotonicMs() + maxWaitMs;
     for (;;) {
         ScanState& scan = mState.scan;
+        if (scan.running && scan.endNow) {
+            scan.stepsPosted = scan.totalSteps;
+            event = eventLocked(scan.totalSteps);
+            if (event.kind == kScanDtv) event.dtv.status = scan.endStatus;
+            finishLocked();
+            return true;
+        }
         const int32_t next = scan.stepsPosted + 1;
         const bool due = scan.running && !scan.paused && (next < scan.totalSteps || !scan.endless);
         const int64_t dueMs = scan.startMs + int64_t(next) * mScenario.scan.stepMs;

@@ -50,7 +50,13 @@ public:
     int32_t currentFrequency();
 
     void setDvbcParam(const DvbcScanParam& param);
+    // Scans started from now on are endless or not; not endless also lets a running scan end.
     void setEndless(bool endless);
+    // The running scan posts its last event now, a DTV scan's with `status`;
+    // false when no scan is running.
+    bool endNow(uint32_t status);
+    // The kind of the running scan; kScanNone when none runs.
+    ScanKind running();
 
     // Waits until the next progress event of a running scan is due (at most
     // `maxWaitMs`) and gives it; the last one of a scan also fills its list.

@@ -40,6 +40,9 @@ std::string stateReport(Tv& tv) {
         nlohmann::json requests;
         for (int id = 0; id < kServiceCount; ++id) requests[serviceKey(ServiceId(id))] = s.faults.requests[id];
         r["requests"] = requests;
+        nlohmann::json clients;
+        for (int id = 0; id < kServiceCount; ++id) clients[serviceKey(ServiceId(id))] = s.clients[id];
+        r["clients"] = clients;
     }
     r["counts"] = {{"atv", tv.lists.count(1)},
                    {"dtv", tv.lists.count(2)},

@@ -5,15 +5,18 @@
 #include <string>
 
 #include "ChannelLists.h"
+#include "ClientCounts.h"
 #include "FaultPlan.h"
 #include "Scans.h"
 #include "Sources.h"
+#include "Timeline.h"
 #include "TvState.h"
 
 namespace tvsim {
 
 struct Tv {
-    Tv(TvState& s, const Scenario& sc) : state(s), scenario(sc), sources(s, sc), lists(s), scans(s, sc), faults(s) {}
+    Tv(TvState& s, const Scenario& sc)
+        : state(s), scenario(sc), sources(s, sc), lists(s), scans(s, sc), faults(s), clients(s), timeline(s, sc) {}
 
     TvState& state;
     const Scenario& scenario;
@@ -21,6 +24,8 @@ struct Tv {
     ChannelLists lists;
     Scans scans;
     FaultPlan faults;
+    ClientCounts clients;
+    Timeline timeline;
 };
 
 // The state as one JSON object, for the control verb "state".

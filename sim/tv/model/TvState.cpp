@@ -75,7 +75,6 @@ bool initCondition(pthread_cond_t& cond) {
 void initFaults(FaultState& f, const Scenario& s) {
     for (int id = 0; id < kServiceCount; ++id) f.dieAfter[id] = s.services[id].dieOnRequest;
     for (int source : s.refusedSources) f.refused[source] = true;
-    f.diedFor = -1;
     f.changeShowsAt = s.changeShowsAtPoll;
     f.scanEndless = s.scan.endless;
 }
@@ -97,6 +96,7 @@ TvState* createSharedState(const Scenario& scenario) {
     fillList(state->lists[kAtvList], scenario.atv);
     fillList(state->lists[kDtvList], scenario.dtv);
     initFaults(state->faults, scenario);
+    state->startMs = monotonicMs();
     return state;
 }
 

@@ -45,6 +45,8 @@ struct ScanState {
     int32_t frequencyEnd;
     int32_t eventIntervalMs;  // as requested; the scenario sets the pace
     int32_t autoScanState;
+    bool endNow;         // the next event is the last one, at once
+    uint32_t endStatus;  // and a DTV scan's last event has this status
 };
 
 struct DvbcScanParam {
@@ -61,10 +63,16 @@ struct FaultState {
     int32_t dieAfter[kServiceCount];  // requests left before the process dies; 0: none planned
     int32_t requests[kServiceCount];
     bool registerNow[kServiceCount];
-    int32_t diedFor;  // the service whose planned death ended the last process; -1: none
+    bool diedFor[kServiceCount];  // a planned death of the service's process has fired and was not yet reaped
     bool refused[kSourceCount];
     int32_t changeShowsAt;
     bool scanEndless;
+};
+
+struct TimelineState {
+    int32_t seen[kMaxTimeline];  // requests of the entry's operation so far
+    bool due[kMaxTimeline];      // its request has come
+    bool done[kMaxTimeline];     // carried out
 };
 
 struct TvState {
@@ -78,6 +86,9 @@ struct TvState {
     ScanState scan;
     DvbcScanParam dvbc;
     FaultState faults;
+    int32_t clients[kServiceCount];  // connected clients of each service's process
+    TimelineState timeline;
+    int64_t startMs;  // when the simulator started, on the monotonic clock
 };
 
 // Holds the state's lock. A process that died holding it leaves the state

@@ -39,14 +39,9 @@ android::stDtvEventScan dtvRecord(const DtvScanEvent& e) {
 }  // namespace
 
 void PlayerContext::post(const ScanEvent& event) {
-    using Client = android::sp<android::IPlayerImplClient>;
-    if (event.kind == kScanAtv) {
-        android::stAtvEventScan record = atvRecord(event.atv);
-        clients.forEach([&](const Client& c) { c->PostEvent_AtvAutoTuning(reinterpret_cast<intptr_t>(&record), 0); });
-    } else if (event.kind == kScanDtv) {
-        android::stDtvEventScan record = dtvRecord(event.dtv);
-        clients.forEach([&](const Client& c) { c->PostEvent_DtvAutoTuning(reinterpret_cast<intptr_t>(&record), 0); });
-    }
+    using C = android::IPlayerImplClient;
+    if (event.kind == kScanAtv) post(recordEvent(kPlayer, C::EVENT_ATV_AUTO_TUNING_SCAN_INFO, atvRecord(event.atv)));
+    if (event.kind == kScanDtv) post(recordEvent(kPlayer, C::EVENT_DTV_AUTO_TUNING_SCAN_INFO, dtvRecord(event.dtv)));
 }
 
 void PlayerConnection::disconnect() {

@@ -33,6 +33,7 @@ using android::VideoInfo;
 struct PlayerContext : Service<android::IPlayerImplClient> {
     PlayerContext(Tv& tv, bool traced) : Service(tv, kPlayer, traced) {}
 
+    using Service::post;
     // Posts one scan progress event to every connected client.
     void post(const ScanEvent& event);
 };

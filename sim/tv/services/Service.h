@@ -8,6 +8,7 @@
 #include <binder/Parcel.h>
 
 #include "ClientList.h"
+#include "Events.h"
 #include "ServiceContext.h"
 
 namespace tvsim {
@@ -16,7 +17,16 @@ template <typename CLIENT>
 struct Service : ServiceContext {
     using Client = CLIENT;
 
-    Service(Tv& tv, ServiceId id, bool traced) : ServiceContext(tv, id, traced) {}
+    Service(Tv& tv, ServiceId id, bool traced)
+        : ServiceContext(tv, id, traced), clients([this](size_t n) { this->tv.clients.set(this->id, int32_t(n)); }) {}
+
+    // Posts the event to every connected client; how many there were.
+    size_t post(const Event& event) {
+        const size_t reached =
+            clients.forEach([&](const android::sp<CLIENT>& client) { event.spec->post(*client, event); });
+        trace.eventPosted(event.spec->name, eventArguments(event), reached);
+        return reached;
+    }
 
     ClientList<CLIENT> clients;
 };
@@ -34,7 +44,9 @@ public:
     android::status_t onTransact(uint32_t code, const android::Parcel& data, android::Parcel* reply,
                                  uint32_t flags) override {
         mCtx.admit(code);
-        return BN::onTransact(code, data, reply, flags);
+        const android::status_t status = BN::onTransact(code, data, reply, flags);
+        mCtx.finish(reply);
+        return status;
     }
 
 protected:
@@ -64,7 +76,9 @@ public:
     android::status_t onTransact(uint32_t code, const android::Parcel& data, android::Parcel* reply,
                                  uint32_t flags) override {
         mService.admit(code);
-        return BNSERVICE::onTransact(code, data, reply, flags);
+        const android::status_t status = BNSERVICE::onTransact(code, data, reply, flags);
+        mService.finish(reply);
+        return status;
     }
 
 private:

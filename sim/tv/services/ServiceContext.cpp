@@ -17,4 +17,20 @@ void ServiceContext::admit(uint32_t code) {
     pause();
 }
 
+namespace {
+
+std::function<void(ServiceId, const std::string&)> gObserver;
+
+}  // namespace
+
+void ServiceContext::observeRequests(std::function<void(ServiceId, const std::string&)> observer) {
+    gObserver = std::move(observer);
+}
+
+void ServiceContext::finish(const android::Parcel* reply) {
+    const android::Parcel none;
+    const std::string operation = trace.requestDone(reply != nullptr ? *reply : none);
+    if (!operation.empty() && gObserver) gObserver(id, operation);
+}
+
 }  // namespace tvsim

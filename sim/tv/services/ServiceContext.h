@@ -5,6 +5,11 @@
 
 #include <stdint.h>
 
+#include <functional>
+#include <string>
+
+#include <binder/Parcel.h>
+
 #include "Settings.h"
 #include "Tracer.h"
 #include "Tv.h"
@@ -20,6 +25,12 @@ struct ServiceContext {
     // process here, as a crash would. The runtime's own transactions
     // (interface queries, pings) are not requests.
     void admit(uint32_t code);
+    // Called after every transaction's reply is written: its JSON trace, and
+    // the observer of requests learns the operation.
+    void finish(const android::Parcel* reply);
+
+    // Every service of the process tells `observer` the operation of each request it served.
+    static void observeRequests(std::function<void(ServiceId, const std::string&)> observer);
 
     Tv& tv;
     const ServiceId id;

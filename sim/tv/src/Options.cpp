@@ -2,6 +2,8 @@
 
 #include <tvsim/ControlClient.h>
 
+#include "ControlCommands.h"
+
 namespace tvsim {
 
 namespace {
@@ -17,8 +19,8 @@ bool takeValue(int argc, char** argv, int& i, std::string& out, std::string& err
 
 }  // namespace
 
-const char* usageText() {
-    return "usage: tvsim [--scenario FILE] [--split] [--trace] [--control PATH] [--check]\n"
+std::string usageText() {
+    return "usage: tvsim [--scenario FILE] [--split] [--trace] [--trace-json FILE] [--control PATH] [--check]\n"
            "       tvsim ctl [--control PATH] VERB [ARG...]\n"
            "       tvsim --help\n"
            "\n"
@@ -28,12 +30,22 @@ const char* usageText() {
            "  --scenario FILE  the TV to simulate (JSON; see docs/tvsim.md); default: a small built-in TV\n"
            "  --split          one process per service\n"
            "  --trace          print one line per request received\n"
+           "  --trace-json FILE  write one JSON line per request and per event posted to FILE\n"
            "  --control PATH   the control socket (default: $TVSIM_CONTROL, else tvsim.ctl beside $BINDER_SOCKET)\n"
            "  --check          check the scenario and exit\n"
+           "\n" +
+           ctlUsageText();
+}
+
+std::string ctlUsageText() {
+    return "usage: tvsim ctl [--control PATH] VERB [ARG...]\n"
+           "Sends one control line to the running simulator and prints its answer.\n"
            "\n"
-           "Control verbs: state | die SERVICE [N] | register SERVICE | refuse-source SRC | accept-source SRC\n"
-           "  | change-shows-at N|never | signal atv|dtv INDEX stable|unstable | scan-endless on|off | quit\n"
-           "SERVICE: tvManager, player, scanManager, channelManager, timerManager\n";
+           "Verbs:\n" +
+           controlVerbsText() +
+           "\n"
+           "Exit status: 0 ok, 1 the simulator refused the verb, 2 a bad command line,\n"
+           "3 no simulator answers at the control socket.\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -46,12 +58,16 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         const std::string a = argv[i];
         if (a == "--control") {
             if (!takeValue(argc, argv, i, o.control, error)) return false;
+        } else if (o.ctl && o.ctlWords.empty() && (a == "--help" || a == "-h")) {
+            o.help = true;
         } else if (o.ctl) {
             o.ctlWords.push_back(a);
         } else if (a == "--scenario") {
             if (!takeValue(argc, argv, i, o.scenario, error)) return false;
         } else if (a == "--split") {
             o.split = true;
+        } else if (a == "--trace-json") {
+            if (!takeValue(argc, argv, i, o.traceJson, error)) return false;
         } else if (a == "--trace") {
             o.trace = true;
         } else if (a == "--check") {
@@ -63,7 +79,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
-    if (o.ctl && o.ctlWords.empty()) {
+    if (o.ctl && o.ctlWords.empty() && !o.help) {
         error = "ctl needs a verb";
         return false;
     }

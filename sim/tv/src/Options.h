@@ -10,6 +10,7 @@ namespace tvsim {
 struct Options {
     std::string scenario;  // empty: the built-in TV
     std::string control;
+    std::string traceJson;  // --trace-json FILE
     bool split = false;
     bool trace = false;
     bool check = false;
@@ -20,7 +21,8 @@ struct Options {
 
 // False, with `error` set, for a command line that is not tvsim's.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
-const char* usageText();
+std::string usageText();
+std::string ctlUsageText();
 
 }  // namespace tvsim
 

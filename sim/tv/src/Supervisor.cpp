@@ -1,14 +1,16 @@
 #include "Supervisor.h"
 
-#include <poll.h>
+#include <errno.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/prctl.h>
 #include <sys/signalfd.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "ControlCommands.h"
+#include <algorithm>
+
 #include "Worker.h"
 
 namespace tvsim {
@@ -18,6 +20,12 @@ namespace {
 std::string howEnded(int status) {
     if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
     return "exit " + std::to_string(WEXITSTATUS(status));
+}
+
+// The sooner of two poll time-outs (-1: none).
+int earliest(int a, int b) {
+    if (a < 0) return b;
+    return b < 0 ? a : std::min(a, b);
 }
 
 sigset_t supervisedSignals() {
@@ -31,11 +39,16 @@ sigset_t supervisedSignals() {
 
 }  // namespace
 
-Supervisor::Supervisor(Tv& tv, bool split, bool trace) : mTv(tv), mTrace(trace) {
+Supervisor::Supervisor(Tv& tv, bool split, bool trace, int jsonTrace) : mTv(tv), mTrace(trace), mJsonTrace(jsonTrace) {
+    std::vector<std::vector<ServiceId>> served;
     if (split) {
-        for (int id = 0; id < kServiceCount; ++id) mGroups.push_back({{ServiceId(id)}});
+        for (int id = 0; id < kServiceCount; ++id) served.push_back({ServiceId(id)});
     } else {
-        mGroups.push_back({{kTvManager, kPlayer, kScanManager, kChannelManager, kTimerManager}});
+        served.push_back({kTvManager, kPlayer, kScanManager, kChannelManager, kTimerManager});
+    }
+    for (const auto& services : served) {
+        mGroups.emplace_back();
+        mGroups.back().services = services;
     }
 }
 
@@ -45,22 +58,56 @@ std::string Supervisor::names(const Group& group) const {
     return text;
 }
 
-void Supervisor::start(Group& group, int signalFd, int controlFd) {
+Supervisor::Group& Supervisor::groupOf(ServiceId id) {
+    for (Group& group : mGroups) {
+        if (std::find(group.services.begin(), group.services.end(), id) != group.services.end()) return group;
+    }
+    return mGroups.front();
+}
+
+void Supervisor::start(Group& group) {
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) {
+        perror("tvsim: socketpair");
+        return;
+    }
     fflush(stdout);
     fflush(stderr);
     const pid_t pid = fork();
     if (pid == 0) {
         // The child dies with the simulator, and takes none of its descriptors or signal handling.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        close(signalFd);
-        close(controlFd);
+        close(mSignalFd);
+        for (const pollfd& p : mControl->pollSet()) close(p.fd);
+        for (const Group& other : mGroups) {
+            if (other.channel >= 0) close(other.channel);
+        }
+        close(pair[0]);
         const sigset_t set = supervisedSignals();
         sigprocmask(SIG_UNBLOCK, &set, nullptr);
-        _exit(runWorker(mTv, group.services, mTrace));
+        _exit(runWorker(mTv, group.services, mTrace, pair[1], mJsonTrace));
     }
+    close(pair[1]);
     group.pid = pid;
     group.restartAtMs = -1;
-    if (pid < 0) perror("tvsim: fork");
+    group.channel = pair[0];
+    if (pid < 0) {
+        perror("tvsim: fork");
+        close(group.channel);
+        group.channel = -1;
+    }
+}
+
+// What a process leaves behind: its channel, the answers it owed, its clients.
+void Supervisor::ended(Group& group) {
+    group.pid = -1;
+    if (group.channel >= 0) close(group.channel);
+    group.channel = -1;
+    for (const uint64_t client : group.waiting) {
+        mControl->answer(client, "error event: the process of " + names(group) + " ended");
+    }
+    group.waiting.clear();
+    for (const ServiceId id : group.services) mTv.clients.set(id, 0);
 }
 
 // False when a service process died without a planned death.
@@ -70,10 +117,10 @@ bool Supervisor::reap() {
     while ((pid = waitpid(-1, &status, WNOHANG)) > 0) {
         for (Group& group : mGroups) {
             if (group.pid != pid) continue;
-            group.pid = -1;
+            ended(group);
             printf("tvsim: process of %s ended (%s)\n", names(group).c_str(), howEnded(status).c_str());
             fflush(stdout);
-            const int32_t cause = mTv.faults.takeDeathCause();
+            const int32_t cause = mTv.faults.takeDeathCause(group.services);
             if (cause < 0) return false;
             const int restartAfterMs = mTv.scenario.services[cause].restartAfterMs;
             if (restartAfterMs >= 0) group.restartAtMs = monotonicMs() + restartAfterMs;
@@ -82,23 +129,23 @@ bool Supervisor::reap() {
     return true;
 }
 
-void Supervisor::restartDue(int signalFd, int controlFd) {
+void Supervisor::restartDue() {
     const int64_t now = monotonicMs();
     for (Group& group : mGroups) {
         if (group.pid >= 0 || group.restartAtMs < 0 || group.restartAtMs > now) continue;
         printf("tvsim: restarting %s\n", names(group).c_str());
-        start(group, signalFd, controlFd);
+        start(group);
     }
 }
 
-int64_t Supervisor::nextWakeMs() const {
+int Supervisor::nextWakeMs() const {
     int64_t next = -1;
     for (const Group& group : mGroups) {
         if (group.pid < 0 && group.restartAtMs >= 0 && (next < 0 || group.restartAtMs < next)) {
             next = group.restartAtMs;
         }
     }
-    return next;
+    return next < 0 ? -1 : int(std::max<int64_t>(0, next - monotonicMs()));
 }
 
 void Supervisor::stopAll() {
@@ -107,42 +154,111 @@ void Supervisor::stopAll() {
     }
     for (Group& group : mGroups) {
         if (group.pid > 0) waitpid(group.pid, nullptr, 0);
-        group.pid = -1;
+        ended(group);
+    }
+}
+
+bool Supervisor::forward(uint64_t client, const std::string& line, const ControlResult& r, std::string& answer) {
+    Group& group = groupOf(r.service);
+    if (group.pid < 0 || group.channel < 0) {
+        answer = std::string("error event: ") + serviceKey(r.service) + " is not running";
+        return true;
+    }
+    if (line.size() > kMaxChannelMessage || send(group.channel, line.data(), line.size(), MSG_NOSIGNAL) < 0) {
+        answer = std::string("error event: cannot reach the process of ") + serviceKey(r.service);
+        return true;
+    }
+    group.waiting.push_back(client);
+    return false;
+}
+
+std::string Supervisor::killNow(const ControlResult& r) {
+    Group& group = groupOf(r.service);
+    if (group.pid < 0) return std::string("error kill: ") + serviceKey(r.service) + " is not running";
+    mTv.faults.planKill(r.service);
+    printf("tvsim: killing %s\n", names(group).c_str());
+    fflush(stdout);
+    ::kill(group.pid, SIGKILL);
+    return "ok";
+}
+
+bool Supervisor::handle(uint64_t client, const std::string& line, std::string& answer) {
+    const ControlResult r = applyControl(mTv, line);
+    if (r.action == ControlResult::kForward) return forward(client, line, r, answer);
+    answer = r.action == ControlResult::kKill ? killNow(r) : r.answer;
+    if (r.quit) mResult = 0;
+    return true;
+}
+
+void Supervisor::runTimeline() {
+    for (const size_t i : mTv.timeline.takeDue()) {
+        const std::string& line = mTv.scenario.timeline[i].action;
+        printf("tvsim: timeline %s\n", line.c_str());
+        fflush(stdout);
+        std::string answer;
+        if (handle(0, line, answer) && answer.rfind("error", 0) == 0) {
+            printf("tvsim: timeline %s: %s\n", line.c_str(), answer.c_str());
+            fflush(stdout);
+        }
+    }
+}
+
+void Supervisor::readChannel(Group& group) {
+    char buffer[kMaxChannelMessage];
+    const ssize_t n = recv(group.channel, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n <= 0) {  // the process is ending; reap() will tell
+        close(group.channel);
+        group.channel = -1;
+        return;
+    }
+    const std::string message(buffer, size_t(n));
+    if (message == "due") {
+        runTimeline();
+    } else if (message.rfind("answer ", 0) == 0 && !group.waiting.empty()) {
+        mControl->answer(group.waiting.front(), message.substr(7));
+        group.waiting.pop_front();
     }
 }
 
 int Supervisor::run(ControlServer& control) {
     const sigset_t set = supervisedSignals();
     sigprocmask(SIG_BLOCK, &set, nullptr);
-    const int signalFd = signalfd(-1, &set, SFD_CLOEXEC);
-    if (signalFd < 0) {
+    mSignalFd = signalfd(-1, &set, SFD_CLOEXEC);
+    if (mSignalFd < 0) {
         perror("tvsim: signalfd");
         return 1;
     }
-    for (Group& group : mGroups) start(group, signalFd, control.fd());
-    int result = -1;
-    while (result < 0) {
-        const int64_t wake = nextWakeMs();
-        const int timeout = wake < 0 ? -1 : int(std::max<int64_t>(0, wake - monotonicMs()));
-        pollfd fds[2] = {{signalFd, POLLIN, 0}, {control.fd(), POLLIN, 0}};
-        if (poll(fds, 2, timeout) < 0) continue;
-        if (fds[0].revents & POLLIN) {
+    mControl = &control;
+    for (Group& group : mGroups) start(group);
+    const ControlServer::Handler handler = [this](uint64_t client, const std::string& line, std::string& answer) {
+        return handle(client, line, answer);
+    };
+    while (mResult < 0) {
+        runTimeline();
+        std::vector<pollfd> fds = control.pollSet();
+        const size_t controlCount = fds.size();
+        for (const Group& group : mGroups) fds.push_back({group.channel, POLLIN, 0});
+        fds.push_back({mSignalFd, POLLIN, 0});
+        const int timeout = earliest(earliest(nextWakeMs(), control.nextTimeoutMs()), mTv.timeline.nextTimeoutMs());
+        if (poll(fds.data(), fds.size(), timeout) < 0) continue;
+        for (size_t g = 0; g < mGroups.size(); ++g) {
+            if (mGroups[g].channel >= 0 && (fds[controlCount + g].revents & (POLLIN | POLLHUP | POLLERR))) {
+                readChannel(mGroups[g]);
+            }
+        }
+        if (fds.back().revents & POLLIN) {
             signalfd_siginfo info;
-            if (read(signalFd, &info, sizeof info) == sizeof info && info.ssi_signo != SIGCHLD) result = 0;
-            if (!reap()) result = 1;
+            if (read(mSignalFd, &info, sizeof info) == sizeof info && info.ssi_signo != SIGCHLD) mResult = 0;
+            if (!reap()) mResult = 1;
         }
-        int client = -1;
-        std::string line;
-        if ((fds[1].revents & POLLIN) && control.acceptLine(client, line)) {
-            const ControlResult r = applyControl(mTv, line);
-            ControlServer::answer(client, r.answer);
-            if (r.quit) result = 0;
-        }
-        restartDue(signalFd, control.fd());
+        fds.resize(controlCount);
+        control.serve(fds, handler);
+        restartDue();
     }
     stopAll();
-    close(signalFd);
-    return result;
+    close(mSignalFd);
+    return mResult;
 }
 
 }  // namespace tvsim

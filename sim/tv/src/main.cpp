@@ -1,8 +1,12 @@
 // tvsim: the five TV middleware services over one simulated TV.
+#include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <tvsim/ControlClient.h>
 
+#include "ControlCommands.h"
 #include "ControlServer.h"
 #include "Options.h"
 #include "Supervisor.h"
@@ -11,16 +15,36 @@ using namespace tvsim;
 
 namespace {
 
+// Exit statuses of `tvsim ctl`.
+constexpr int kCtlRefused = 1;
+constexpr int kCtlBadCommandLine = 2;
+constexpr int kCtlNoSimulator = 3;
+
 int control(const Options& o) {
     std::string line;
     for (const std::string& word : o.ctlWords) line += (line.empty() ? "" : " ") + word;
     std::string answer, error;
     if (!sendControl(o.control, line, answer, error)) {
-        fprintf(stderr, "tvsim ctl: %s\n", error.c_str());
-        return 1;
+        fprintf(stderr, "tvsim ctl: no simulator at %s (%s)\n", o.control.c_str(), error.c_str());
+        return kCtlNoSimulator;
     }
-    puts(answer.c_str());
-    return answer == "ok" || answer.rfind("ok ", 0) == 0 ? 0 : 1;
+    if (answer == "ok" || answer.rfind("ok ", 0) == 0) {
+        puts(answer.c_str());
+        return 0;
+    }
+    fprintf(stderr, "%s\n", answer.c_str());
+    return kCtlRefused;
+}
+
+// Each action of the timeline is a control line that the simulator would take.
+bool checkTimeline(const Scenario& scenario, std::string& error) {
+    for (size_t i = 0; i < scenario.timeline.size(); ++i) {
+        const ControlResult r = checkControl(scenario.timeline[i].action);
+        if (r.answer.rfind("error", 0) != 0) continue;
+        error = "timeline[" + std::to_string(i) + "].do: a control line the simulator takes (" + r.answer + ")";
+        return false;
+    }
+    return true;
 }
 
 bool loadScenario(const Options& o, Scenario& scenario) {
@@ -29,9 +53,15 @@ bool loadScenario(const Options& o, Scenario& scenario) {
         scenario = defaultScenario();
         return true;
     }
-    if (readScenarioFile(o.scenario, scenario, error)) return true;
-    fprintf(stderr, "tvsim: %s\n", error.c_str());
-    return false;
+    if (!readScenarioFile(o.scenario, scenario, error)) {
+        fprintf(stderr, "tvsim: %s\n", error.c_str());
+        return false;
+    }
+    if (!checkTimeline(scenario, error)) {
+        fprintf(stderr, "tvsim: %s: %s\n", o.scenario.c_str(), error.c_str());
+        return false;
+    }
+    return true;
 }
 
 int simulate(const Options& o) {
@@ -53,8 +83,16 @@ int simulate(const Options& o) {
         fprintf(stderr, "tvsim: %s\n", error.c_str());
         return 1;
     }
+    int jsonTrace = -1;
+    if (!o.traceJson.empty()) {
+        jsonTrace = open(o.traceJson.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+        if (jsonTrace < 0) {
+            fprintf(stderr, "tvsim: %s: %s\n", o.traceJson.c_str(), strerror(errno));
+            return 1;
+        }
+    }
     printf("tvsim: control %s\n", o.control.c_str());
-    return Supervisor(tv, o.split, o.trace).run(server);
+    return Supervisor(tv, o.split, o.trace, jsonTrace).run(server);
 }
 
 }  // namespace
@@ -63,11 +101,11 @@ int main(int argc, char** argv) {
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) {
-        fprintf(stderr, "tvsim: %s\n%s", error.c_str(), usageText());
-        return 2;
+        fprintf(stderr, "tvsim: %s\n%s", error.c_str(), (options.ctl ? ctlUsageText() : usageText()).c_str());
+        return kCtlBadCommandLine;
     }
     if (options.help) {
-        fputs(usageText(), stdout);
+        fputs((options.ctl ? ctlUsageText() : usageText()).c_str(), stdout);
         return 0;
     }
     return options.ctl ? control(options) : simulate(options);

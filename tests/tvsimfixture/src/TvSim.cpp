@@ -113,6 +113,7 @@ void TvSim::start(BinderWorld& world) {
     std::vector<std::string> args = {tvsimProgram(), "--scenario", mScenario, "--control", mControl};
     if (mOptions.split) args.push_back("--split");
     if (mOptions.trace) args.push_back("--trace");
+    if (!mOptions.traceJson.empty()) args.insert(args.end(), {"--trace-json", mOptions.traceJson});
     fflush(stdout);
     fflush(stderr);
     mPid = fork();

@@ -78,7 +78,7 @@ bool sendControl(const std::string& path, const std::string& line, std::string& 
     const std::string request = line + "\n";
     bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
               write(fd, request.data(), request.size()) == ssize_t(request.size());
-    if (!ok) error = path + ": " + strerror(errno);
+    if (!ok) error = strerror(errno);
     answer.clear();
     ok = ok && readAnswer(fd, answer, error);
     close(fd);

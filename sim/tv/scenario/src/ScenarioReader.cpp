@@ -2,8 +2,10 @@
 // against its range before the simulator uses it.
 #include <tvsim/Scenario.h>
 
-#include <fstream>
-#include <iterator>
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "JsonFields.h"
 
@@ -25,14 +27,14 @@ bool readChannel(const json& value, const std::string& path, int16_t defaultType
            f.boolean("stable", channel.stable) && f.pollNumber("showAtPoll", channel.showAtPoll);
 }
 
-// An array of at most kMaxChannels `what`, each element read by `readOne(value, path, element)`.
+// An array of at most `most` `what`, each element read by `readOne(value, path, element)`.
 template <typename T, typename READ>
-bool readArray(JsonFields& parent, const char* key, const char* what, std::vector<T>& list, READ readOne) {
+bool readArray(JsonFields& parent, const char* key, int most, const char* what, std::vector<T>& list, READ readOne) {
     if (!parent.has(key)) return true;
     const json& value = parent.at(key);
     const std::string path = parent.pathOf(key);
-    if (!value.is_array() || value.size() > static_cast<size_t>(kMaxChannels)) {
-        return parent.fail(path, "an array of at most " + std::to_string(kMaxChannels) + " " + what);
+    if (!value.is_array() || value.size() > static_cast<size_t>(most)) {
+        return parent.fail(path, "an array of at most " + std::to_string(most) + " " + what);
     }
     list.assign(value.size(), T());
     for (size_t i = 0; i < value.size(); ++i) {
@@ -43,9 +45,10 @@ bool readArray(JsonFields& parent, const char* key, const char* what, std::vecto
 
 bool readChannelList(JsonFields& parent, const char* key, int16_t defaultType, std::vector<ChannelSpec>& list,
                      std::string& error) {
-    return readArray(parent, key, "channels", list, [&](const json& value, const std::string& path, ChannelSpec& c) {
-        return readChannel(value, path, defaultType, c, error);
-    });
+    return readArray(parent, key, kMaxChannels, "channels", list,
+                     [&](const json& value, const std::string& path, ChannelSpec& c) {
+                         return readChannel(value, path, defaultType, c, error);
+                     });
 }
 
 bool readChannels(JsonFields& top, Scenario& s, std::string& error) {
@@ -55,10 +58,36 @@ bool readChannels(JsonFields& top, Scenario& s, std::string& error) {
            readChannelList(f, "dtv", kServiceDtvTv, s.dtv, error);
 }
 
+bool readAtvStep(const json& value, const std::string& path, AtvStepSpec& step, std::string& error) {
+    JsonFields f(value, path, error);
+    bool scanning = true;
+    if (!f.objectOf({"percent", "frequency", "scanning"}) || !f.integer("percent", 0, 127, step.percent) ||
+        !f.integer("frequency", 0, 2000000, step.frequency) || !f.boolean("scanning", scanning)) {
+        return false;
+    }
+    if (f.has("scanning")) step.scanning = scanning;
+    return true;
+}
+
+bool readDtvStep(const json& value, const std::string& path, DtvStepSpec& step, std::string& error) {
+    JsonFields f(value, path, error);
+    return f.objectOf({"percent", "frequency", "status"}) && f.integer("percent", 0, 255, step.percent) &&
+           f.integer("frequency", 0, 2000000, step.frequency) && f.integer("status", 0, 9, step.status);
+}
+
 bool readScan(JsonFields& top, ScanSpec& scan, std::string& error) {
     if (!top.has("scan")) return true;
     JsonFields f(top.at("scan"), "scan", error);
-    return f.objectOf({"stepMs", "atvSteps", "dtvSteps", "endless", "atvFinds", "dtvFinds"}) &&
+    return f.objectOf({"stepMs", "atvSteps", "dtvSteps", "atvEvents", "dtvEvents", "endless", "atvFinds",
+                       "dtvFinds"}) &&
+           readArray(f, "atvEvents", kMaxScanEvents, "events", scan.atvEvents,
+                     [&](const json& v, const std::string& path, AtvStepSpec& s) {
+                         return readAtvStep(v, path, s, error);
+                     }) &&
+           readArray(f, "dtvEvents", kMaxScanEvents, "events", scan.dtvEvents,
+                     [&](const json& v, const std::string& path, DtvStepSpec& s) {
+                         return readDtvStep(v, path, s, error);
+                     }) &&
            f.integer("stepMs", 1, 60000, scan.stepMs) && f.integer("atvSteps", 1, 1000, scan.atvSteps) &&
            f.integer("dtvSteps", 1, 1000, scan.dtvSteps) && f.boolean("endless", scan.endless) &&
            readChannelList(f, "atvFinds", kServiceAtv, scan.atvFinds, error) &&
@@ -75,7 +104,7 @@ bool readEpgTimer(const json& value, const std::string& path, EpgTimerSpec& time
 }
 
 bool readEpgTimers(JsonFields& clock, ClockSpec& spec, std::string& error) {
-    return readArray(clock, "epgTimers", "timers", spec.epgTimers,
+    return readArray(clock, "epgTimers", kMaxEpgTimers, "timers", spec.epgTimers,
                      [&](const json& value, const std::string& path, EpgTimerSpec& timer) {
                          return readEpgTimer(value, path, timer, error);
                      });
@@ -117,6 +146,30 @@ bool readServices(JsonFields& top, Scenario& s, std::string& error) {
     return true;
 }
 
+bool readAfter(JsonFields& entry, TimelineEntry& t, std::string& error) {
+    JsonFields f(entry.at("after"), entry.pathOf("after"), error);
+    std::string service;
+    if (!f.objectOf({"service", "operation", "count"})) return false;
+    if (!f.has("service") || !f.string("service", 20, service) || !serviceByKey(service, t.service)) {
+        return f.fail(f.pathOf("service"), "one of " + serviceKeys() + " (required)");
+    }
+    if (!f.has("operation") || !f.string("operation", 100, t.operation) || t.operation.empty()) {
+        return f.fail(f.pathOf("operation"), "the name of a request, as --trace shows it (required)");
+    }
+    t.count = 1;
+    return f.integer("count", 1, 1000000, t.count);
+}
+
+bool readTimelineEntry(const json& value, const std::string& path, TimelineEntry& t, std::string& error) {
+    JsonFields f(value, path, error);
+    if (!f.objectOf({"atMs", "after", "do"})) return false;
+    if (f.has("atMs") == f.has("after")) return f.fail(path, "an object with atMs or after (one of them)");
+    if (!f.has("do") || !f.string("do", 4096, t.action) || t.action.empty()) {
+        return f.fail(f.pathOf("do"), "a control line (required)");
+    }
+    return f.has("atMs") ? f.integer("atMs", 0, 86400000, t.atMs) : readAfter(f, t, error);
+}
+
 bool readSources(JsonFields& top, Scenario& s) {
     if (!top.has("refusedSources")) return true;
     const json& value = top.at("refusedSources");
@@ -137,12 +190,34 @@ bool readSources(JsonFields& top, Scenario& s) {
 bool readTop(const json& value, Scenario& s, std::string& error) {
     JsonFields f(value, "", error);
     return f.objectOf({"name", "inputSource", "refusedSources", "otherSourcesStable", "dtvRoute", "country", "channels",
-                       "changeShowsAtPoll", "scan", "clock", "services"}) &&
+                       "changeShowsAtPoll", "scan", "clock", "services", "timeline"}) &&
            f.string("name", 200, s.name) && f.integer("inputSource", 0, kSourceCount - 1, s.inputSource) &&
            readSources(f, s) && f.boolean("otherSourcesStable", s.otherSourcesStable) &&
            f.integer("dtvRoute", 0, 3, s.dtvRoute) && f.integer("country", 0, 42, s.country) &&
            readChannels(f, s, error) && f.pollNumber("changeShowsAtPoll", s.changeShowsAtPoll) &&
-           readScan(f, s.scan, error) && readClock(f, s.clock, error) && readServices(f, s, error);
+           readScan(f, s.scan, error) && readClock(f, s.clock, error) && readServices(f, s, error) &&
+           readArray(f, "timeline", kMaxTimeline, "actions", s.timeline,
+                     [&](const json& v, const std::string& path, TimelineEntry& t) {
+                         return readTimelineEntry(v, path, t, error);
+                     });
+}
+
+// The whole file; false for anything that cannot be read as one, a folder among them.
+bool readWholeFile(const std::string& path, std::string& text) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) text.append(buffer, size_t(n));
+    }
+    close(fd);
+    return ok;
 }
 
 }  // namespace
@@ -162,12 +237,11 @@ bool readScenario(const std::string& text, Scenario& scenario, std::string& erro
 }
 
 bool readScenarioFile(const std::string& path, Scenario& scenario, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
+    std::string text;
+    if (!readWholeFile(path, text)) {
         error = path + ": (file): a readable file";
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!readScenario(text, scenario, error)) {
         error = path + ": " + error;
         return false;

@@ -30,6 +30,12 @@ const char* serviceTraceName(ServiceId id) {
     return kNames[id].trace;
 }
 
+std::string serviceKeys() {
+    std::string keys;
+    for (const ServiceNames& n : kNames) keys += (keys.empty() ? "" : ", ") + std::string(n.key);
+    return keys;
+}
+
 bool serviceByKey(const std::string& key, ServiceId& id) {
     for (int i = 0; i < kServiceCount; ++i) {
         if (key == kNames[i].key) {

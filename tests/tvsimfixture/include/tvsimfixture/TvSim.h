@@ -17,6 +17,7 @@ namespace koral::test {
 struct TvSimOptions {
     bool split = false;          // --split: one process per service
     bool trace = false;          // --trace: one "trace: ..." line per request
+    std::string traceJson = std::string();  // --trace-json FILE, if not empty
     int readyTimeoutMs = 20000;  // how long start-up may take
     bool echo = false;           // copy tvsim's output to this process's standard output as it comes
 };

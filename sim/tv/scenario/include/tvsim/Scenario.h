@@ -16,6 +16,9 @@ constexpr int kNeverShows = 0;
 // A channel whose showAtPoll is this takes the scenario's changeShowsAtPoll.
 constexpr int kInheritShows = -1;
 constexpr int kMaxChannels = 1000;
+constexpr int kMaxScanEvents = 1000;
+// The EPG timer list holds at most this many, from the scenario or added.
+constexpr int kMaxEpgTimers = 1000;
 constexpr int kMaxNameLength = 63;
 constexpr int kSourceAtv = 1;
 constexpr int kSourceDtv = 28;
@@ -38,10 +41,27 @@ struct ChannelSpec {
     int showAtPoll = kInheritShows;
 };
 
+// One progress event of an ATV scan given by the scenario.
+struct AtvStepSpec {
+    int percent = 0;
+    int32_t frequency = 0;  // kHz
+    int scanning = -1;      // bIsScaningEnable; -1: 1 but on the last event
+};
+
+// One progress event of a DTV scan given by the scenario.
+struct DtvStepSpec {
+    int percent = 0;
+    int32_t frequency = 0;  // kHz
+    int status = -1;        // enScanStatus; -1: 1 (progress) but 8 (end) on the last event
+};
+
 struct ScanSpec {
     int stepMs = 200;
     int atvSteps = 10;
     int dtvSteps = 10;
+    // When given, a scan posts these events instead of atvSteps / dtvSteps computed ones.
+    std::vector<AtvStepSpec> atvEvents;
+    std::vector<DtvStepSpec> dtvEvents;
     bool endless = false;
     std::vector<ChannelSpec> atvFinds;
     std::vector<ChannelSpec> dtvFinds;
@@ -71,6 +91,17 @@ struct ServiceSpec {
     int restartAfterMs = 0;  // -1: never
 };
 
+// One action of the timeline: a control line, carried out at a time after
+// the simulator's start, or after the Nth request of an operation.
+struct TimelineEntry {
+    int64_t atMs = -1;  // -1: after a request
+    ServiceId service = kTvManager;
+    std::string operation;  // as --trace names it ("setAutoTuningStart")
+    int count = 0;
+    std::string action;
+};
+constexpr int kMaxTimeline = 100;
+
 struct Scenario {
     std::string name = "default";
     int inputSource = kSourceDtv;
@@ -84,6 +115,7 @@ struct Scenario {
     ScanSpec scan;
     ClockSpec clock;
     std::array<ServiceSpec, kServiceCount> services{};
+    std::vector<TimelineEntry> timeline;
 };
 
 // Key of a service in scenario files and control lines ("player").
@@ -92,6 +124,8 @@ const char* serviceKey(ServiceId id);
 const char* serviceName(ServiceId id);
 // Its name in trace lines ("PlayerImpl").
 const char* serviceTraceName(ServiceId id);
+// The keys of all five, "tvManager, player, ...", for messages.
+std::string serviceKeys();
 // The service of a key; false when there is none.
 bool serviceByKey(const std::string& key, ServiceId& id);
 
