@@ -9,36 +9,9 @@
 set -euo pipefail
 build=${1:-build}
 
-dir=$(mktemp -d /tmp/koral-demo-XXXXXX)
-chmod 700 "$dir"
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$dir"
-}
-trap cleanup EXIT
-
-# Starts a daemon and waits for its "ready" line on a private pipe.
-start_ready() {
-    local fifo=$dir/ready.$(basename "$1")
-    mkfifo "$fifo"
-    "$@" --ready-fd 3 3>"$fifo" &
-    pids+=($!)
-    read -r _ <"$fifo"
-}
-
-# Waits until FILE holds PATTERN COUNT times (start-up only).
-wait_for() {
-    local file=$1 pattern=$2 count=$3
-    for _ in $(seq 300); do
-        [ "$(grep -c -- "$pattern" "$file" 2>/dev/null || true)" -ge "$count" ] && return 0
-        sleep 0.1
-    done
-    echo "demo: no \"$pattern\" in $file" >&2
-    cat "$file" >&2
-    return 1
-}
+source "$(dirname "$0")/world.sh"
+world_begin koral-demo
+dir=$world_dir
 
 echo "== a private binder world in $dir"
 export BINDER_SOCKET=$dir/binder
@@ -47,7 +20,7 @@ start_ready "$build/platform/binder/servicemanager"
 
 echo "== tvsim, the simulated TV, with its default scenario"
 "$build/sim/tv/tvsim" >"$dir/tvsim.out" 2>&1 &
-pids+=($!)
+world_pids+=($!)
 wait_for "$dir/tvsim.out" "tvsim: registered " 5
 grep "tvsim: registered " "$dir/tvsim.out"
 
@@ -57,7 +30,7 @@ mkdir -p "$root/proc" "$root/Customer"
 echo "console=ttyS0 root=/dev/mmcblk0p2 autotest=true quiet" >"$root/proc/cmdline"
 export KORAL_ROOT=$root
 "$build/autotest/atagent" >"$dir/agent.out" 2>&1 &
-pids+=($!)
+world_pids+=($!)
 wait_for "$dir/agent.out" "auto test loop start" 1
 
 cat >"$dir/demo.plan" <<'PLAN'

@@ -11,14 +11,9 @@
 set -euo pipefail
 build=$1
 binder_client=$2
-prefix=$(mktemp -d /tmp/koral-install-XXXXXX)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$prefix"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../../../scripts/world.sh"
+world_begin koral-install
+prefix=$world_dir
 fail() {
     echo "install test: $*" >&2
     exit 1
@@ -75,12 +70,12 @@ mkdir -p "$KORAL_ROOT/proc" "$KORAL_ROOT/Customer"
 echo "console=ttyS0 autotest=true" >"$KORAL_ROOT/proc/cmdline"
 mkfifo "$world/binderd.ready" "$world/tvsim.out"
 "$prefix/bin/binderd" --context-manager "$prefix/bin/servicemanager" --ready-fd 3 3>"$world/binderd.ready" &
-pids+=($!)
+world_pids+=($!)
 read -r -t 60 _ <"$world/binderd.ready" || fail "binderd did not get ready"
 scenario=$prefix/share/koral/tvsim/default.json
 [ -f "$prefix/share/koral/tvsim/example.json" ] || fail "the example scenario is not installed"
 "$prefix/bin/tvsim" --scenario "$scenario" >"$world/tvsim.out" 2>&1 &
-pids+=($!)
+world_pids+=($!)
 # The agent finds the services at once when all five are registered.
 exec 4<"$world/tvsim.out"
 registered=0
@@ -89,9 +84,9 @@ while [ "$registered" -lt 5 ]; do
     case "$line" in "tvsim: registered "*) registered=$((registered + 1)) ;; esac
 done
 cat <&4 >/dev/null &
-pids+=($!)
+world_pids+=($!)
 "$prefix/bin/atagent" >"$world/agent.out" 2>&1 &
-pids+=($!)
+world_pids+=($!)
 status=0
 "$prefix/bin/atctl" --wait 30 --timeout 60 17 88 >"$world/atctl.out" 2>&1 || status=$?
 grep -q "PASS" "$world/atctl.out" && [ "$status" -eq 0 ] || {

@@ -14,43 +14,21 @@ lines=${3:-100}
 rounds=${4:-5}
 shift $(($# < 4 ? $# : 4))
 
-dir=$(mktemp -d /tmp/atctl-plan-cost-XXXXXX)
-chmod 700 "$dir"
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$dir"
-}
-trap cleanup EXIT
-
-start_ready() {
-    local fifo=$dir/ready.$(basename "$1")
-    mkfifo "$fifo"
-    "$@" --ready-fd 3 3>"$fifo" &
-    pids+=($!)
-    read -r _ <"$fifo"
-}
-wait_for() {
-    for _ in $(seq 300); do
-        grep -q -- "$2" "$1" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    echo "plan-cost: no \"$2\" in $1" >&2
-    return 1
-}
+source "$(dirname "$0")/../../../scripts/world.sh"
+world_begin atctl-plan-cost
+dir=$world_dir
 
 export BINDER_SOCKET=$dir/binder
 start_ready "$build/platform/binder/binderd"
 start_ready "$build/platform/binder/servicemanager"
 "$build/sim/tv/tvsim" >"$dir/tvsim.out" 2>&1 &
-pids+=($!)
+world_pids+=($!)
 wait_for "$dir/tvsim.out" "tvsim: registered koral.TimerManager"
 export KORAL_ROOT=$dir/root
 mkdir -p "$KORAL_ROOT/proc" "$KORAL_ROOT/Customer"
 echo "autotest=true" >"$KORAL_ROOT/proc/cmdline"
 "$build/autotest/atagent" >"$KORAL_ROOT/console.txt" 2>&1 &
-pids+=($!)
+world_pids+=($!)
 wait_for "$KORAL_ROOT/console.txt" "auto test loop start"
 
 for ((i = 1; i <= lines; i++)); do echo "17 $((1000 + i))"; done >"$dir/cost.plan"
