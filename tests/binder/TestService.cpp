@@ -3,6 +3,8 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
+
 #include <binder/IPCThreadState.h>
 #include <binder/IServiceManager.h>
 #include <binder/ProcessState.h>
@@ -18,6 +20,15 @@ String8 threadName() {
     pthread_getname_np(pthread_self(), name, sizeof name);
     return String8(name);
 }
+
+// NEW_OBJECT's objects, counted while they live.
+std::atomic<int> gLiveObjects{0};
+
+class CountedObject : public BBinder {
+public:
+    CountedObject() { gLiveObjects++; }
+    ~CountedObject() override { gLiveObjects--; }
+};
 
 }  // namespace
 
@@ -159,6 +170,10 @@ status_t TestService::onTransact(uint32_t code, const Parcel& data, Parcel* repl
             mUnparked.notify_all();
             return NO_ERROR;
         }
+        case NEW_OBJECT:
+            return reply->writeStrongBinder(new CountedObject());
+        case LIVE_OBJECTS:
+            return reply->writeInt32(gLiveObjects.load());
         default:
             return BBinder::onTransact(code, data, reply, flags);
     }

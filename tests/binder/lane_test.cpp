@@ -518,6 +518,65 @@ TEST_F(LaneTest, ObjectsInTheReplyToALaneCallKeepTheirIdentity) {
     }
 }
 
+// Polls until the service's NEW_OBJECT objects are all gone; the last count seen.
+// It asks from a thread of its own, so that no call on the caller's lanes lets anything go.
+int awaitNoLiveObjects(const sp<IBinder>& svc) {
+    int live = -1;
+    std::thread([&] {
+        const Deadline deadline;
+        do {
+            Parcel data, reply;
+            live = svc->transact(TestService::LIVE_OBJECTS, data, &reply) == NO_ERROR ? reply.readInt32() : -1;
+            if (live != 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } while (live != 0 && !deadline.passed());
+    }).join();
+    return live;
+}
+
+// A lane's reply lets go of its objects once it is sent, as a reply through
+// the driver does: what the caller releases is released in the owner.
+TEST_F(LaneTest, ObjectsOfALaneReplyLiveNoLongerThanTheirHolders) {
+    constexpr int kThreads = 8;
+    constexpr int kCycles = 25;
+    const sp<IBinder> svc = startService("lane.lifetime");
+    ASSERT_NE(nullptr, svc);
+    std::atomic<int> failed{0};
+    std::mutex lock;
+    std::condition_variable changed;
+    int done = 0;
+    bool checked = false;
+    std::vector<std::thread> threads;
+    // The callers live on meanwhile, and so do their lanes.
+    for (int t = 0; t < kThreads; t++) {
+        threads.emplace_back([&] {
+            if (!expectWarmLane(svc)) failed++;
+            for (int i = 0; i < kCycles; i++) {
+                Parcel data, reply;
+                if (svc->transact(TestService::NEW_OBJECT, data, &reply) != NO_ERROR ||
+                    reply.readStrongBinder() == nullptr) {
+                    failed++;
+                }
+            }
+            std::unique_lock<std::mutex> guard(lock);
+            done++;
+            changed.notify_all();
+            changed.wait(guard, [&] { return checked; });
+        });
+    }
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [&] { return done == kThreads; });
+    }
+    EXPECT_EQ(0, failed.load());
+    EXPECT_EQ(0, awaitNoLiveObjects(svc)) << "objects the owner still holds after their holders let go";
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        checked = true;
+        changed.notify_all();
+    }
+    for (std::thread& t : threads) t.join();
+}
+
 // ---- statuses and payloads ---------------------------------------------
 
 TEST_F(LaneTest, StatusesAndRepliesOfLaneCallsAreThoseOfCallsThroughTheDriver) {

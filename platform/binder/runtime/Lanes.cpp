@@ -152,13 +152,18 @@ bool IPCThreadState::serveLaneCall(const sp<BBinder>& target, const ipc::Message
         // Objects are the driver's to translate; with the caller gone there is no one to tell.
         if (adoptLaneCall() != NO_ERROR) return true;
     }
+    bool sent = true;
     if (mLaneCall.adopted) {
         sendReply(mLaneCall.txn, *reply, error);
-        return true;
+    } else {
+        ipc::MsgHeader hdr = ipc::makeHeader(ipc::REPLY_DELIVERED, 0, 0, 0, 0, status);
+        if (status == NO_ERROR) hdr.dataSize = static_cast<uint32_t>(reply->dataSize());
+        sent = ipc::sendMessage(mLaneCall.fd, hdr, reply->data(), nullptr) == 0;
     }
-    ipc::MsgHeader hdr = ipc::makeHeader(ipc::REPLY_DELIVERED, 0, 0, 0, 0, status);
-    if (status == NO_ERROR) hdr.dataSize = static_cast<uint32_t>(reply->dataSize());
-    return ipc::sendMessage(mLaneCall.fd, hdr, reply->data(), nullptr) == 0;
+    // Sent: the objects go now, as on a call through the driver; only the buffers stay.
+    reply->freeData();
+    data->freeData();
+    return sent;
 }
 
 // Moves the lane call this thread serves over to the driver: it tells the
