@@ -57,12 +57,11 @@ void TestService::callBack(const sp<IBinder>& cb, int32_t value, Parcel* reply) 
     reply->writeInt32(answer.readInt32());
 }
 
-void TestService::park(Parcel* reply) {
+bool TestService::park() {
     std::unique_lock<std::mutex> lock(mLock);
     if (mLatch) mLatch->signal();
     const int unparks = mUnparks;
-    const bool let = mUnparked.wait_for(lock, std::chrono::seconds(20), [&] { return mUnparks != unparks; });
-    reply->writeInt32(let ? 1 : 0);
+    return mUnparked.wait_for(lock, std::chrono::seconds(20), [&] { return mUnparks != unparks; });
 }
 
 status_t TestService::onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) {
@@ -162,8 +161,21 @@ status_t TestService::onTransact(uint32_t code, const Parcel& data, Parcel* repl
             return NO_ERROR;
         }
         case PARK:
-            park(reply);
+            reply->writeInt32(park() ? 1 : 0);
             return NO_ERROR;
+        case PARKED_CALL_HELD: {
+            park();
+            sp<IBinder> held;
+            {
+                std::lock_guard<std::mutex> lock(mLock);
+                held = mHeld;
+            }
+            callBack(held, data.readInt32(), reply);
+            const int32_t err = reply->readInt32();
+            std::lock_guard<std::mutex> lock(mLock);
+            mRecords.push_back(err);
+            return NO_ERROR;
+        }
         case UNPARK: {
             std::lock_guard<std::mutex> lock(mLock);
             mUnparks++;

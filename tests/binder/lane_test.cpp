@@ -197,13 +197,15 @@ char warmUpByte(const Served& s) { return s.err != NO_ERROR ? 'x' : s.onLane() ?
 // it; notes the thread it ran on.
 class CallBackTarget : public BBinder {
 public:
-    explicit CallBackTarget(sp<IBinder> next = nullptr) : mNext(std::move(next)) {}
+    explicit CallBackTarget(sp<IBinder> next = nullptr, ProcessLatch* called = nullptr)
+        : mNext(std::move(next)), mCalled(called) {}
     std::atomic<pid_t> ranOn{0};
 
 protected:
     status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) override {
         if (code != TestService::CALLBACK_CODE) return BBinder::onTransact(code, data, reply, flags);
         ranOn = threadId();
+        if (mCalled != nullptr) mCalled->signal();
         const int32_t value = data.readInt32();
         if (mNext == nullptr) return reply->writeInt32(value * 2);
         Parcel request, answer;
@@ -214,6 +216,7 @@ protected:
 
 private:
     const sp<IBinder> mNext;
+    ProcessLatch* const mCalled;
 };
 
 // Counts the death notices of one object.
@@ -248,6 +251,28 @@ pid_t startBoundedService(const char* name, size_t maxThreads) {
     return -1;
 }
 
+// Forks a third process that gives the service `name` an object of its own
+// to call (it doubles, and signals `called` each time); its pid once the
+// service holds it, or -1.
+pid_t startHeldDoubler(const char* name, ProcessLatch* called) {
+    ProcessLatch ready;
+    const pid_t pid = forkChild([&]() -> int {
+        const sp<IBinder> svc = lookup(name);
+        if (svc == nullptr) {
+            ready.signal('x');
+            return kNoService;
+        }
+        ProcessState::self()->startThreadPool();
+        Parcel hold, none;
+        hold.writeStrongBinder(new CallBackTarget(nullptr, called));
+        ready.signal(svc->transact(TestService::HOLD, hold, &none) == NO_ERROR ? 'r' : 'x');
+        for (;;) pause();
+    });
+    if (pid > 0 && ready.wait() == 'r') return pid;
+    if (pid > 0) waitChild(pid);
+    return -1;
+}
+
 class LaneTest : public ::testing::Test {
 protected:
     explicit LaneTest(BinderWorld::Start start = BinderWorld::Start::DriverAndRegistry,
@@ -268,6 +293,17 @@ protected:
         if (pid > 0) children.push_back(pid);
         if (outPid) *outPid = pid;
         return lookup(name);
+    }
+
+    // Starts a TestService process that holds an object of a third process
+    // to call out to (see startHeldDoubler), and looks it up.
+    sp<IBinder> startCallingOut(const char* name, ProcessLatch* called) {
+        const sp<IBinder> svc = startService(name);
+        const pid_t third = svc == nullptr ? -1 : startHeldDoubler(name, called);
+        EXPECT_GT(third, 0);
+        if (third <= 0) return nullptr;
+        children.push_back(third);
+        return svc;
     }
 
     // One-way calls to one object run in order: once a last one has run, so
@@ -952,6 +988,7 @@ int warmLaneEnd(const sp<IBinder>& svc) {
 struct LaneAnswer {
     uint32_t type = 0;  // 0: the lane ended
     int32_t status = 0;
+    uint64_t id = 0;
     bool timedOut = false;
 };
 
@@ -968,6 +1005,7 @@ LaneAnswer laneAnswer(int fd, Parcel* reply = nullptr) {
     if (n <= 0 || !ipc::parseMessage(in.data(), size_t(n), &msg)) return a;
     a.type = msg.hdr.type;
     a.status = msg.hdr.status;
+    a.id = msg.hdr.id;
     if (reply != nullptr) reply->ipcSetData(msg.data, msg.hdr.dataSize, {}, {});
     return a;
 }
@@ -1044,6 +1082,139 @@ TEST_F(LaneTest, AMessageALaneDoesNotCarryIsNotServed) {
         EXPECT_EQ(nullptr, reply.readStrongBinder()) << "the service holds what it was handed";
     }
     EXPECT_EQ(1, awaitLaneThreads(service, 1)) << "only this thread's lane is left";
+}
+
+// A call to send on a lane end by hand: its code, number and one value.
+int sendLaneCall(int lane, uint32_t code, uint64_t number, int32_t value = 0) {
+    Parcel data;
+    data.writeInt32(value);
+    ipc::MsgHeader hdr = ipc::makeHeader(ipc::TRANSACTION, 0, 0, code, number);
+    hdr.dataSize = static_cast<uint32_t>(data.dataSize());
+    return ipc::sendMessage(lane, hdr, data.data(), nullptr);
+}
+
+// An answer on a lane is for the call it names: a caller takes no answer for another.
+TEST_F(LaneTest, ALaneAnswerNamesTheCallItAnswers) {
+    const sp<IBinder> svc = startService("lane.numbers");
+    ASSERT_NE(nullptr, svc);
+    const int lane = warmLaneEnd(svc);
+    ASSERT_GE(lane, 0);
+    for (const uint64_t number : {uint64_t(1000), uint64_t(7), uint64_t(0xfffffffe)}) {
+        SCOPED_TRACE(number);
+        ASSERT_EQ(0, sendLaneCall(lane, TestService::THREAD_NAME, number));
+        const LaneAnswer a = laneAnswer(lane);
+        EXPECT_EQ(uint32_t(ipc::REPLY_DELIVERED), a.type);
+        EXPECT_EQ(number, a.id);
+    }
+    EXPECT_TRUE(whoServes(svc).onLane()) << "the thread's own calls after those";
+}
+
+// ---- every failure answers the caller; no caller holds a service --------
+
+// A call out of a lane call is the service's own: a caller that learns its
+// call moved to the driver, and then never waits for it, holds nothing.
+TEST_F(LaneTest, ACallOutOfALaneCallNeverWaitsForItsCaller) {
+    ProcessLatch called;
+    const sp<IBinder> svc = startCallingOut("lane.callout", &called);
+    ASSERT_NE(nullptr, svc);
+    std::thread([&] {
+        const int lane = warmLaneEnd(svc);
+        ASSERT_GE(lane, 0);
+        ASSERT_EQ(0, sendLaneCall(lane, TestService::CALL_HELD, 1000, 21));
+        const LaneAnswer a = laneAnswer(lane);
+        EXPECT_EQ(uint32_t(ipc::LANE_MOVED), a.type);
+        EXPECT_EQ(1000u, a.id);
+        EXPECT_EQ('!', called.wait(kLaneChangeMs)) << "the call out waited for the caller";
+    }).join();
+    Parcel data, reply;
+    data.writeInt32(21);
+    ASSERT_EQ(NO_ERROR, svc->transact(TestService::CALL_HELD, data, &reply));
+    EXPECT_EQ(NO_ERROR, reply.readInt32());
+    EXPECT_EQ(42, reply.readInt32());
+}
+
+// Its values, once GET_RECORDS has `count` of them, for five seconds at most.
+std::vector<int32_t> awaitRecords(const sp<IBinder>& svc, size_t count) {
+    const Deadline deadline;
+    std::vector<int32_t> values;
+    for (;;) {
+        Parcel data, reply;
+        if (svc->transact(TestService::GET_RECORDS, data, &reply) != NO_ERROR) return values;
+        values.assign(size_t(std::max(0, reply.readInt32())), 0);
+        for (int32_t& v : values) v = reply.readInt32();
+        if (values.size() >= count || deadline.passed()) return values;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// One client's death never cuts a service off from another: the call out of
+// a lane call whose caller has died goes through, as a relayed one does, and
+// the service's proxy of the third process stays alive for everyone.
+TEST_F(LaneTest, ACallOutOfALaneCallGoesThroughWhenItsCallerHasDied) {
+    ProcessState::self()->startThreadPool();  // death notices come on pool threads
+    ProcessLatch called;
+    const sp<IBinder> svc = startCallingOut("lane.orphan", &called);
+    ASSERT_NE(nullptr, svc);
+    ProcessLatch warmed;
+    const pid_t caller = forkChild([&]() -> int {
+        const sp<IBinder> own = lookup("lane.orphan");
+        if (own == nullptr || defaultServiceManager()->addService(String16("lane.orphan.caller"), new BBinder()) != 0) {
+            warmed.signal('x');
+            return kNoService;
+        }
+        warmed.signal(warmUpByte(warmLane(own)));
+        Parcel data, reply;
+        data.writeInt32(21);
+        own->transact(TestService::PARKED_CALL_HELD, data, &reply);
+        for (;;) pause();
+    });
+    children.push_back(caller);
+    ASSERT_EQ('l', warmed.wait()) << "the caller's warm-up was not served on a lane";
+    const sp<IBinder> callerObject = lookup("lane.orphan.caller");
+    ASSERT_NE(nullptr, callerObject);
+    const sp<DeathWatch> watch = new DeathWatch();
+    ASSERT_EQ(NO_ERROR, callerObject->linkToDeath(watch));
+    ASSERT_EQ('!', latch.wait()) << "the call is inside the service";
+    kill(caller, SIGKILL);
+    EXPECT_EQ(-SIGKILL, reap(caller));
+    ASSERT_EQ(1, watch->deathsWithin(kLaneChangeMs)) << "the driver has handled the caller's death";
+    Parcel unpark, none;
+    ASSERT_EQ(NO_ERROR, svc->transact(TestService::UNPARK, unpark, &none));
+    EXPECT_EQ('!', called.wait(kLaneChangeMs)) << "the call out did not reach the third process";
+    EXPECT_EQ(std::vector<int32_t>{NO_ERROR}, awaitRecords(svc, 1)) << "the call out's status";
+    Parcel data, reply;
+    data.writeInt32(21);
+    ASSERT_EQ(NO_ERROR, svc->transact(TestService::CALL_HELD, data, &reply));
+    EXPECT_EQ(NO_ERROR, reply.readInt32()) << "the service's proxy of the third process";
+    EXPECT_EQ(42, reply.readInt32());
+}
+
+// A reply with objects goes through the driver: when the serving thread
+// cannot reach it, the caller is answered all the same.
+TEST_F(LaneTest, AReplyWithObjectsThatCannotReachTheDriverIsAnsweredAsFailed) {
+    ASSERT_NE(nullptr, startService("lane.unreachable"));
+    ProcessLatch warmed, go;
+    const pid_t caller = forkChild([&]() -> int {
+        const sp<IBinder> own = lookup("lane.unreachable");
+        Parcel hold, none;
+        hold.writeStrongBinder(new BBinder());
+        if (own == nullptr || own->transact(TestService::HOLD, hold, &none) != NO_ERROR) {
+            warmed.signal('x');
+            return kNoService;
+        }
+        warmed.signal(warmUpByte(warmLane(own)));
+        if (go.wait() == 0) return kCallFailed;
+        Parcel data, reply;
+        return own->transact(TestService::RETURN_HELD, data, &reply) == FAILED_TRANSACTION ? kDone : kCallFailed;
+    });
+    children.push_back(caller);
+    ASSERT_EQ('l', warmed.wait()) << "the caller's warm-up was not served on a lane";
+    // Paused past the greeting's time-out: the serving thread cannot join it.
+    ASSERT_EQ(0, kill(world.driverPid(), SIGSTOP));
+    go.signal();
+    const int rc = reap(caller, 15000);
+    kill(world.driverPid(), SIGCONT);
+    EXPECT_EQ(kDone, rc) << explain(rc);
 }
 
 }  // namespace

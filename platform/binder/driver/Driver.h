@@ -70,7 +70,8 @@ struct Thread {
     std::vector<Txn*> incoming;   // transactions it serves, innermost last
     std::vector<Txn*> outgoing;   // transactions it waits on, innermost last
     uint64_t laneWork = 0;        // the lane it was asked to serve, until it answers
-    uint64_t adopting = 0;        // the lane whose call it takes over, until its caller waits here
+    uint64_t movedLane = 0;       // its latest lane call that moved here: lane and call
+    uint32_t movedCall = 0;
     std::map<Node*, uint64_t> lanes;  // its lanes as a caller, by node; 0 where none is to be made
 };
 
@@ -92,6 +93,7 @@ struct Process {
     size_t asyncBytes = 0;  // one-way calls to it, accepted and not yet done
     size_t lanesServed = 0; // lanes to its nodes whose serving thread has not ended
     size_t lanesHeld = 0;   // lanes its threads call on
+    bool gone = false;      // its end is being handled
 };
 
 // A direct connection between a calling thread and a thread of a node's
@@ -107,8 +109,7 @@ struct Lane {
     int callerEnd = -1;  // kept until the server has taken its end
     int serverEnd = -1;  // kept until the server's thread is given it
     bool open = false;
-    Thread* adopter = nullptr;  // the serving thread that takes the call over
-    bool awaiting = false;      // the caller waits on its driver connection for it
+    uint32_t abandoned = 0;  // the latest call its caller gave up on when the lane ended
 };
 
 struct Txn {
@@ -169,6 +170,7 @@ private:
     // Driver.cpp: connections and control messages
     void protocolError(int conn, const char* why);
     void sendHeader(int conn, uint32_t type, int32_t status = 0, uint64_t target = 0, uint64_t id = 0);
+    void sendDeadReply(int conn, bool targetDead);
     void onHello(int conn, Conn& c, const Message& m);
     void onControl(Process* p, int conn, const Message& m);
     void onThreadMessage(Thread* t, const Message& m);
@@ -206,9 +208,9 @@ private:
     void sendLaneOpen(Thread* t, uint64_t id);
     void onLaneDone(Thread* t, int32_t status);
     bool handToCaller(Lane* lane);
-    void onAwaitLane(Thread* t, uint64_t id);
-    void onAdoptLane(Thread* t, uint64_t id);
-    void pairLane(Lane* lane);
+    void onAwaitLane(Thread* t, const MsgHeader& h);
+    void onAdoptLane(Thread* t, uint64_t id, uint32_t call);
+    void moveLaneCall(Lane* lane, Thread* server, uint32_t call);
     void onLaneClosed(Process* p, uint64_t id);
     void detachCaller(Lane* lane);
     void lanesOfThreadGone(Thread* t);

@@ -116,45 +116,48 @@ bool Driver::handToCaller(Lane* lane) {
     return true;
 }
 
-// The caller waits on its driver connection for the call it made on the lane.
-void Driver::onAwaitLane(Thread* t, uint64_t id) {
-    Lane* lane = findLane(id);
-    // Its server has gone meanwhile.
-    if (lane == nullptr) return sendHeader(t->conn, DEAD_REPLY, android::DEAD_OBJECT);
-    if (lane->caller != t || lane->awaiting || t->outgoing.size() > t->incoming.size()) {
-        return protocolError(t->conn, "wait for no call of its lanes");
-    }
-    lane->awaiting = true;
-    if (lane->adopter != nullptr) pairLane(lane);
-}
-
 // The thread serving a lane's call takes it over, to call out or to reply
-// with objects; the answer comes once the caller waits here too.
-void Driver::onAdoptLane(Thread* t, uint64_t id) {
+// with objects: from now on the call is one of the driver's, as if it had
+// come through here, whatever the caller does. The caller, told so on the
+// lane, waits for the reply on its driver connection.
+void Driver::onAdoptLane(Thread* t, uint64_t id, uint32_t call) {
     Lane* lane = findLane(id);
-    if (lane == nullptr || lane->server != t->proc || !lane->open || lane->caller == nullptr ||
-        lane->adopter != nullptr || t->adopting != 0 || t->outgoing.size() > t->incoming.size()) {
+    if (lane == nullptr || lane->server != t->proc || !lane->open || t->outgoing.size() > t->incoming.size()) {
+        return sendHeader(t->conn, ACK, android::FAILED_TRANSACTION);
+    }
+    Thread* caller = lane->caller;
+    // Nobody waits for it: the caller has gone, given the call up, or has it here already.
+    if (caller == nullptr || call <= lane->abandoned || (caller->movedLane == id && caller->movedCall >= call)) {
         return sendHeader(t->conn, ACK, android::DEAD_OBJECT);
     }
-    lane->adopter = t;
-    t->adopting = id;
-    if (lane->awaiting) pairLane(lane);
+    if (caller->outgoing.size() > caller->incoming.size()) return sendHeader(t->conn, ACK, android::FAILED_TRANSACTION);
+    moveLaneCall(lane, t, call);
 }
 
-// From now on the call is one of the driver's, as if it had come through here.
-void Driver::pairLane(Lane* lane) {
+void Driver::moveLaneCall(Lane* lane, Thread* server, uint32_t call) {
     Thread* caller = lane->caller;
-    Thread* server = lane->adopter;
-    lane->adopter = nullptr;
-    lane->awaiting = false;
-    server->adopting = 0;
     Txn* txn = newTxn(lane->node, lane->callerPid, lane->callerUid);
     txn->from = caller;
     txn->parent = caller->incoming.empty() ? 0 : caller->incoming.back()->id;
     txn->delivered = true;
     caller->outgoing.push_back(txn);
+    caller->movedLane = lane->id;
+    caller->movedCall = call;
     server->incoming.push_back(txn);
     sendHeader(server->conn, ACK, 0, 0, txn->id);
+}
+
+// The caller's lane ended after its call went out on it. A call that moved
+// here is answered as any; one that did not is given up, so that it can
+// never move here later, and answered with a dead reply.
+void Driver::onAwaitLane(Thread* t, const MsgHeader& h) {
+    const auto call = static_cast<uint32_t>(h.code);
+    if (t->movedLane == h.id && t->movedCall == call) return;
+    if (t->outgoing.size() > t->incoming.size()) return protocolError(t->conn, "wait for no call of its lanes");
+    Lane* lane = findLane(h.id);
+    if (lane != nullptr && lane->caller == t) lane->abandoned = call;
+    const Node* node = resolveHandle(t->proc, static_cast<uint32_t>(h.target));
+    sendDeadReply(t->conn, node == nullptr || node->owner == nullptr);
 }
 
 void Driver::onLaneClosed(Process* p, uint64_t id) {
@@ -175,12 +178,6 @@ void Driver::detachCaller(Lane* lane) {
     if (caller == nullptr) return;
     caller->proc->lanesHeld--;
     lane->caller = nullptr;
-    lane->awaiting = false;
-    if (Thread* adopter = lane->adopter) {
-        lane->adopter = nullptr;
-        adopter->adopting = 0;
-        sendHeader(adopter->conn, ACK, android::DEAD_OBJECT);
-    }
     if (lane->serverEnd >= 0) {
         auto& todo = lane->server->todo;
         todo.erase(std::remove_if(todo.begin(), todo.end(),
@@ -200,21 +197,13 @@ void Driver::detachCaller(Lane* lane) {
 
 void Driver::lanesOfThreadGone(Thread* t) {
     if (t->laneWork != 0) onLaneDone(t, android::DEAD_OBJECT);
-    if (Lane* lane = findLane(t->adopting)) {
-        lane->adopter = nullptr;
-        if (lane->awaiting && lane->caller != nullptr) {
-            lane->awaiting = false;
-            sendHeader(lane->caller->conn, DEAD_REPLY, android::DEAD_OBJECT);
-        }
-    }
-    t->adopting = 0;
     for (auto& [node, id] : t->lanes) {
         if (Lane* lane = findLane(id)) detachCaller(lane);
     }
     t->lanes.clear();
 }
 
-// The server's end of every lane goes with it: a caller waiting here learns it.
+// The server's end of every lane goes with it; the calls moved here went with its threads.
 void Driver::lanesOfServerGone(Process* p) {
     std::vector<uint64_t> ids;
     for (auto& [id, lane] : mLanes) {
@@ -222,10 +211,7 @@ void Driver::lanesOfServerGone(Process* p) {
     }
     for (uint64_t id : ids) {
         Lane* lane = findLane(id);
-        if (Thread* caller = lane->caller) {
-            if (lane->awaiting) sendHeader(caller->conn, DEAD_REPLY, android::DEAD_OBJECT);
-            caller->proc->lanesHeld--;
-        }
+        if (Thread* caller = lane->caller) caller->proc->lanesHeld--;
         if (!lane->open) lane->node->txns--;
         closeEnd(&lane->serverEnd);
         closeEnd(&lane->callerEnd);

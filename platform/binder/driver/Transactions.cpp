@@ -137,14 +137,14 @@ void Driver::onTransaction(Thread* t, const Message& m) {
     Process* p = t->proc;
     Node* node = resolveHandle(p, static_cast<uint32_t>(m.hdr.target));
     // With no context manager, handle 0 is a dead object, as on the kernel driver.
-    if (node == nullptr && m.hdr.target == 0) return sendHeader(t->conn, DEAD_REPLY, android::DEAD_OBJECT);
+    if (node == nullptr && m.hdr.target == 0) return sendDeadReply(t->conn, true);
     const bool oneway = (m.hdr.flags & FLAG_ONEWAY) != 0;
     // A thread waits for one reply at a time, unless it serves a call that came in meanwhile.
     if (!oneway && t->outgoing.size() > t->incoming.size()) return protocolError(t->conn, "call while waiting");
     if (node == nullptr || !validObjects(p, m.data, m.hdr.dataSize, m.offsets, m.hdr.objectCount)) {
         return sendHeader(t->conn, FAILED_REPLY, android::FAILED_TRANSACTION);
     }
-    if (node->owner == nullptr) return sendHeader(t->conn, DEAD_REPLY, android::DEAD_OBJECT);
+    if (node->owner == nullptr) return sendDeadReply(t->conn, true);
     const size_t bytes = m.hdr.dataSize + size_t(m.hdr.objectCount) * sizeof(uint32_t);
     if (oneway && node->owner->asyncBytes + bytes > kAsyncSpace) {
         return sendHeader(t->conn, FAILED_REPLY, android::FAILED_TRANSACTION);

@@ -52,7 +52,8 @@ IPCThreadState::IPCThreadState()
       mCallingPid(mMyPid),
       mCallingUid(getuid()),
       mPassedFd(-1),
-      mServing(0) {}
+      mServing(0),
+      mTargetDied(false) {}
 
 // A forked child closed its parent's descriptors already; their numbers may be others' now.
 IPCThreadState::~IPCThreadState() {
@@ -156,14 +157,17 @@ status_t IPCThreadState::transact(int32_t handle, uint32_t code, const Parcel& d
     Parcel fakeReply;
     if (reply == nullptr) reply = &fakeReply;
     reply->freeData();
+    mTargetDied = false;
     if (!fitsOneTransaction(data)) return FAILED_TRANSACTION;
     const bool plain = !oneway && data.objectsCount() == 0;
     // A thread that serves calls calls through the driver, which routes calls back to it.
     if (plain && handle != 0 && mServing == 0) {
-        if (ipc::LaneEnd* lane = laneFor(handle)) return laneTransact(handle, lane, code, data, reply);
+        status_t status;
+        ipc::LaneEnd* lane = laneFor(handle);
+        if (lane != nullptr && laneTransact(handle, lane, code, data, reply, &status)) return status;
     }
-    if (!oneway && mLaneCall.active && !mLaneCall.adopted) {
-        if (const status_t err = adoptLaneCall(); err != NO_ERROR) return err;
+    if (!oneway) {
+        if (const status_t err = moveLaneCallForCallOut(); err != NO_ERROR) return err;
     }
     if (!connect()) return DEAD_OBJECT;
     // The driver acknowledges a message that it must answer for before we may
@@ -196,6 +200,7 @@ status_t IPCThreadState::waitForResponse(Parcel* reply, bool untilAck) {
             case ipc::FAILED_REPLY:
                 return msg.hdr.status < 0 ? msg.hdr.status : FAILED_TRANSACTION;
             case ipc::DEAD_REPLY:
+                mTargetDied = (msg.hdr.flags & ipc::FLAG_TARGET_DEAD) != 0;
                 return DEAD_OBJECT;
             default:
                 executeCommand(msg);

@@ -17,6 +17,7 @@ struct LaneEnd {
 
     std::atomic<int> fd;
     const uint64_t id;
+    uint32_t lastCall = 0;  // the number of the latest call on it; its owner's alone
 };
 
 }  // namespace ipc
