@@ -23,6 +23,7 @@
 #include <vector>
 
 #include <binder/Binder.h>
+#include <binder/BpBinder.h>
 #include <binder/IPCThreadState.h>
 #include <binder/IServiceManager.h>
 #include <binder/Parcel.h>
@@ -1215,6 +1216,99 @@ TEST_F(LaneTest, AReplyWithObjectsThatCannotReachTheDriverIsAnsweredAsFailed) {
     const int rc = reap(caller, 15000);
     kill(world.driverPid(), SIGCONT);
     EXPECT_EQ(kDone, rc) << explain(rc);
+}
+
+// ---- revocation -----------------------------------------------------------
+
+// Whether the lane `fd` ends within the time a lane may take to go and then serves
+// no call: one sent fails, or is answered only by the lane's end.
+bool laneServesNoMore(int fd) {
+    pollfd p{fd, POLLRDHUP, 0};
+    EXPECT_EQ(1, poll(&p, 1, kLaneChangeMs)) << "the lane did not end";
+    if (sendLaneCall(fd, TestService::THREAD_NAME, 1) != 0) return true;
+    const LaneAnswer a = laneAnswer(fd);
+    EXPECT_EQ(0u, a.type) << "a call was served, status " << a.status;
+    return a.type == 0 && !a.timedOut;
+}
+
+// Nothing is reachable without a reference: once the driver has the caller's
+// last reference back, its lane serves no call, whoever still holds an end.
+TEST_F(LaneTest, ALaneServesNoMoreOnceItsCallerGaveItsReferenceBack) {
+    sp<IBinder> svc = startService("lane.revoked");
+    ASSERT_NE(nullptr, svc);
+    const int lane = warmLaneEnd(svc);
+    ASSERT_GE(lane, 0);
+    const int kept = dup(lane);
+    ASSERT_GE(kept, 0);
+    // Given back as the runtime does when the last proxy goes, the proxy kept aside.
+    ASSERT_EQ(NO_ERROR, ProcessState::self()->sendControl(ipc::DEC_HANDLE, svc->remoteBinder()->handle()));
+    EXPECT_TRUE(laneServesNoMore(kept));
+    close(kept);
+}
+
+// A process's death ends all its lanes at once: an end passed to another
+// process serves nothing, and no call carries the dead owner's identity.
+TEST_F(LaneTest, ALaneEndPassedOnServesNoMoreOnceItsOwnerHasDied) {
+    ASSERT_NE(nullptr, startService("lane.passed"));
+    int pair[2];
+    ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair));
+    const pid_t owner = forkChild([&]() -> int {
+        const sp<IBinder> own = lookup("lane.passed");
+        if (own == nullptr) return kNoService;
+        const int lane = warmLaneEnd(own);
+        if (lane < 0 || ipc::sendHeaderWithFd(pair[1], ipc::makeHeader(ipc::LANE), lane) != 0) return kCallFailed;
+        for (;;) pause();
+    });
+    children.push_back(owner);
+    close(pair[1]);
+    std::vector<uint8_t> in(ipc::kMaxMessage);
+    int passed = -1;
+    ASSERT_GT(ipc::receiveMessage(pair[0], in.data(), in.size(), 0, &passed), 0);
+    close(pair[0]);
+    ASSERT_GE(passed, 0);
+    ASSERT_EQ(0, sendLaneCall(passed, TestService::THREAD_NAME, 1));
+    EXPECT_EQ(uint32_t(ipc::REPLY_DELIVERED), laneAnswer(passed).type) << "served while its owner lives";
+    kill(owner, SIGKILL);
+    EXPECT_EQ(-SIGKILL, reap(owner));
+    EXPECT_TRUE(laneServesNoMore(passed));
+    close(passed);
+}
+
+// A thread that lets the last proxy go ends the others' lanes to it, but
+// each end's descriptor stays its owner's until the owner lets it go.
+TEST_F(LaneTest, OnlyItsOwnThreadClosesALaneEnd) {
+    sp<IBinder> svc = startService("lane.owner");
+    ASSERT_NE(nullptr, svc);
+    std::mutex lock;
+    std::condition_variable changed;
+    int end = -1;
+    bool dropped = false;
+    std::thread owner([&] {
+        const int fd = warmLaneEnd(svc);
+        std::unique_lock<std::mutex> guard(lock);
+        end = fd;
+        changed.notify_all();
+        changed.wait(guard, [&] { return dropped; });
+    });
+    struct stat before {};
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [&] { return end != -1; });
+    }
+    ASSERT_GE(end, 0);
+    ASSERT_EQ(0, fstat(end, &before));
+    svc.clear();  // the last proxy, here: the owner holds none
+    struct stat after {};
+    EXPECT_EQ(0, fstat(end, &after)) << "another thread closed the owner's end";
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    pollfd p{end, POLLRDHUP, 0};
+    EXPECT_EQ(1, poll(&p, 1, kLaneChangeMs)) << "the owner's lane did not end";
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        dropped = true;
+        changed.notify_all();
+    }
+    owner.join();
 }
 
 }  // namespace

@@ -108,6 +108,7 @@ struct Lane {
     uint32_t callerUid = 0;
     int callerEnd = -1;  // kept until the server has taken its end
     int serverEnd = -1;  // kept until the server's thread is given it
+    int revoke = -1;     // a copy of the caller's end, shut down when the caller goes
     bool open = false;
     uint32_t abandoned = 0;  // the latest call its caller gave up on when the lane ended
 };
@@ -213,6 +214,7 @@ private:
     void moveLaneCall(Lane* lane, Thread* server, uint32_t call);
     void onLaneClosed(Process* p, uint64_t id);
     void detachCaller(Lane* lane);
+    void eraseLane(Lane* lane);
     void lanesOfThreadGone(Thread* t);
     void lanesOfServerGone(Process* p);
     void lanesOfHandleGone(Process* p, Node* node);

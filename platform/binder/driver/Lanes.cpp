@@ -2,6 +2,7 @@
 // it alone vouches for who calls on one; it keeps what needs the global view
 // (nodes, nested calls, death), and a lane's call comes back here when it
 // needs that view.
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,6 +24,13 @@ constexpr size_t kMaxLanesHeld = 64;
 void closeEnd(int* fd) {
     if (*fd >= 0) ::close(*fd);
     *fd = -1;
+}
+
+// Ends the lane for both sides, whoever holds its ends: neither can send on
+// it again, and each reads its end once the other's messages are read.
+void revoke(int* fd) {
+    if (*fd >= 0) ::shutdown(*fd, SHUT_RDWR);
+    closeEnd(fd);
 }
 
 }  // namespace
@@ -48,6 +56,13 @@ void Driver::maybeOpenLane(Thread* caller, Node* node) {
     }
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return;
+    // Kept to end the lane when the caller goes, even where its end lives on (passed on, inherited).
+    const int kept = fcntl(ends[0], F_DUPFD_CLOEXEC, 0);
+    if (kept < 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return;
+    }
     auto lane = std::make_unique<Lane>();
     lane->id = mNextLaneId++;
     lane->caller = caller;
@@ -57,6 +72,7 @@ void Driver::maybeOpenLane(Thread* caller, Node* node) {
     lane->callerUid = caller->proc->uid;
     lane->callerEnd = ends[0];
     lane->serverEnd = ends[1];
+    lane->revoke = kept;
     caller->lanes[node] = lane->id;
     caller->proc->lanesHeld++;
     server->lanesServed++;
@@ -89,16 +105,16 @@ void Driver::onLaneDone(Thread* t, int32_t status) {
             caller->lanes[node] = 0;  // refused: not asked again
             detachCaller(lane);
         }
-        closeEnd(&lane->callerEnd);
         lane->server->lanesServed--;
-        mLanes.erase(lane->id);
+        eraseLane(lane);
     } else {
         lane->open = true;
         if (!handToCaller(lane)) {
-            // Its thread sees the closed end and ends, and the server says so.
+            // Its thread sees the lane end and ends, and the server says so.
             detachCaller(lane);
             lane->node = nullptr;
             closeEnd(&lane->callerEnd);
+            revoke(&lane->revoke);
         }
     }
     becomeIdle(t);
@@ -168,27 +184,34 @@ void Driver::onLaneClosed(Process* p, uint64_t id) {
         detachCaller(lane);
     }
     p->lanesServed--;
-    mLanes.erase(id);
+    eraseLane(lane);
 }
 
-// The caller's side of a lane has gone (its thread, its handle): what waited
-// on it is answered, and a lane its server has not been given yet goes.
+void Driver::eraseLane(Lane* lane) {
+    closeEnd(&lane->serverEnd);
+    closeEnd(&lane->callerEnd);
+    revoke(&lane->revoke);
+    mLanes.erase(lane->id);
+}
+
+// The caller's side of a lane has gone (its thread, its handle, its
+// process): the lane serves no one from now on, and one its server has not
+// been given yet goes.
 void Driver::detachCaller(Lane* lane) {
     Thread* caller = lane->caller;
     if (caller == nullptr) return;
     caller->proc->lanesHeld--;
     lane->caller = nullptr;
+    revoke(&lane->revoke);
     if (lane->serverEnd >= 0) {
         auto& todo = lane->server->todo;
         todo.erase(std::remove_if(todo.begin(), todo.end(),
                                   [&](const Work& w) { return w.kind == Work::LANE_OPEN && w.value == lane->id; }),
                    todo.end());
-        closeEnd(&lane->serverEnd);
-        closeEnd(&lane->callerEnd);
         lane->server->lanesServed--;
         Node* node = lane->node;
         node->txns--;
-        mLanes.erase(lane->id);
+        eraseLane(lane);
         maybeFreeNode(node);
         return;
     }
@@ -213,9 +236,7 @@ void Driver::lanesOfServerGone(Process* p) {
         Lane* lane = findLane(id);
         if (Thread* caller = lane->caller) caller->proc->lanesHeld--;
         if (!lane->open) lane->node->txns--;
-        closeEnd(&lane->serverEnd);
-        closeEnd(&lane->callerEnd);
-        mLanes.erase(id);
+        eraseLane(lane);
     }
 }
 

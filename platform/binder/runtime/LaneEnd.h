@@ -6,16 +6,24 @@
 #include <stdint.h>
 
 #include <atomic>
+#include <mutex>
 
 namespace android {
 namespace ipc {
 
+// Only the thread that owns the end closes it; others shut it down, so that
+// its number is never closed under the owner's feet, nor reused meanwhile.
 struct LaneEnd {
     LaneEnd(int socket, uint64_t laneId) : fd(socket), id(laneId) {}
     // Closing ends the other side's wait at once. Safe to call more than once.
     void close();
+    // Ends the lane for both sides; the owner closes its end when it next looks.
+    void shutdown();
+    bool isShut() const { return shut.load(std::memory_order_relaxed); }
 
     std::atomic<int> fd;
+    std::atomic<bool> shut{false};
+    std::mutex lock;  // between close and shutdown
     const uint64_t id;
     uint32_t lastCall = 0;  // the number of the latest call on it; its owner's alone
 };

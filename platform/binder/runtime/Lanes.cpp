@@ -5,6 +5,7 @@
 // moves its call over to the driver, and the caller then waits there.
 #include <pthread.h>
 #include <stdio.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -29,8 +30,16 @@ std::atomic<int> gLaneSeq{1};
 }  // namespace
 
 void ipc::LaneEnd::close() {
+    std::lock_guard<std::mutex> guard(lock);
     const int socket = fd.exchange(-1);
     if (socket >= 0) closeDriverFd(socket);
+}
+
+void ipc::LaneEnd::shutdown() {
+    std::lock_guard<std::mutex> guard(lock);
+    const int socket = fd.load();
+    if (socket >= 0) ::shutdown(socket, SHUT_RDWR);
+    shut = true;
 }
 
 // ---- the calling side
@@ -38,9 +47,22 @@ void ipc::LaneEnd::close() {
 ipc::LaneEnd* IPCThreadState::laneFor(int32_t handle) {
     auto it = mLanes.find(handle);
     if (it == mLanes.end()) return nullptr;
-    if (it->second->fd.load(std::memory_order_relaxed) >= 0) return it->second.get();
-    mLanes.erase(it);  // closed when its handle went
+    if (!it->second->isShut()) return it->second.get();
+    dropLane(handle);
     return nullptr;
+}
+
+// Lanes whose handles went, shut down by the thread that let the handle go, are closed here.
+void IPCThreadState::dropShutLanes() {
+    const uint32_t shut = mProcess->lanesShut();
+    if (shut == mLanesShutSeen) return;
+    mLanesShutSeen = shut;
+    for (auto it = mLanes.begin(); it != mLanes.end();) {
+        const int32_t handle = it->first;
+        const bool isShut = it->second->isShut();
+        ++it;
+        if (isShut) dropLane(handle);
+    }
 }
 
 void IPCThreadState::installLane(const ipc::Message& msg) {

@@ -164,7 +164,7 @@ sp<BpBinder> ProcessState::lookupProxy(int32_t handle) {
     return it == mHandles.end() ? nullptr : it->second.promote();
 }
 
-// The handle's lanes end with it: no thread can be calling on them, as no proxy is left.
+// The handle's lanes end with it; each thread closes its own end (see LaneEnd).
 void ProcessState::expungeHandle(int32_t handle, BpBinder* binder) {
     std::vector<std::shared_ptr<ipc::LaneEnd>> lanes;
     {
@@ -178,7 +178,8 @@ void ProcessState::expungeHandle(int32_t handle, BpBinder* binder) {
         }
         mLanes.erase(range.first, range.second);
     }
-    for (const auto& lane : lanes) lane->close();
+    for (const auto& lane : lanes) lane->shutdown();
+    if (!lanes.empty()) mLanesShut++;
 }
 
 bool ProcessState::addLane(int32_t handle, const std::shared_ptr<ipc::LaneEnd>& lane) {

@@ -64,6 +64,7 @@ private:
 
     // Lanes.cpp: plain calls over a lane, on both sides
     ipc::LaneEnd* laneFor(int32_t handle);
+    void dropShutLanes();
     void installLane(const ipc::Message& msg);
     void dropLane(int32_t handle);
     bool laneTransact(int32_t handle, ipc::LaneEnd* lane, uint32_t code, const Parcel& data, Parcel* reply,
@@ -101,6 +102,7 @@ private:
     bool mTargetDied;  // the latest call failed as its target's process had gone
     LaneCall mLaneCall;
     std::map<int32_t, std::shared_ptr<ipc::LaneEnd>> mLanes;  // by handle
+    uint32_t mLanesShutSeen = 0;
 };
 
 }  // namespace android

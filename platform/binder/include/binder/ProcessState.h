@@ -4,6 +4,7 @@
 #include <stdint.h>
 #include <sys/types.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,8 @@ public:
     // goes. False, and nothing kept, when the handle has gone already.
     bool addLane(int32_t handle, const std::shared_ptr<ipc::LaneEnd>& lane);
     void forgetLane(int32_t handle, const ipc::LaneEnd* lane);
+    // Counts the times lanes were shut down for a handle that went.
+    uint32_t lanesShut() const { return mLanesShut.load(std::memory_order_relaxed); }
 
 private:
     ProcessState();
@@ -68,6 +71,7 @@ private:
     std::mutex mLock;
     std::map<int32_t, wp<BpBinder>> mHandles;
     std::multimap<int32_t, std::weak_ptr<ipc::LaneEnd>> mLanes;
+    std::atomic<uint32_t> mLanesShut{0};
     std::map<uintptr_t, Export> mExports;
     sp<IBinder> mContextObject;
     bool mThreadPoolStarted;
