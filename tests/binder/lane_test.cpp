@@ -1110,6 +1110,26 @@ TEST_F(LaneTest, ALaneAnswerNamesTheCallItAnswers) {
     EXPECT_TRUE(whoServes(svc).onLane()) << "the thread's own calls after those";
 }
 
+// A lane holds one call at a time, as a thread of the driver waits for one
+// reply at a time: calls sent without reading the answers are not all served.
+TEST_F(LaneTest, ALaneServesOneCallAtATime) {
+    constexpr int kCalls = 50;
+    const sp<IBinder> svc = startService("lane.onecall");
+    ASSERT_NE(nullptr, svc);
+    std::thread([&] {
+        const int lane = warmLaneEnd(svc);
+        ASSERT_GE(lane, 0);
+        int sent = 0;
+        while (sent < kCalls && sendLaneCall(lane, TestService::THREAD_NAME, uint64_t(sent) + 100) == 0) sent++;
+        int answered = 0;
+        for (LaneAnswer a = laneAnswer(lane); a.type == uint32_t(ipc::REPLY_DELIVERED); a = laneAnswer(lane)) {
+            answered++;
+        }
+        EXPECT_LE(answered, 1) << "of " << sent << " calls sent at once";
+    }).join();
+    EXPECT_TRUE(expectWarmLane(svc)) << "the other callers' lanes";
+}
+
 // ---- every failure answers the caller; no caller holds a service --------
 
 // A call out of a lane call is the service's own: a caller that learns its

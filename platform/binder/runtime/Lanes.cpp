@@ -4,7 +4,9 @@
 // to it: a serving thread that calls out, or replies with objects, first
 // moves its call over to the driver, and the caller then waits there.
 #include <pthread.h>
+#include <linux/sockios.h>
 #include <stdio.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -161,7 +163,7 @@ void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid
         const ssize_t n = ipc::receiveMessage(fd, in.data(), in.size());
         ipc::Message msg;
         if (n <= 0 || !ipc::parseMessage(in.data(), size_t(n), &msg) || msg.hdr.type != ipc::TRANSACTION ||
-            msg.hdr.objectCount != 0 || (msg.hdr.flags & ipc::FLAG_ONEWAY) != 0) {
+            msg.hdr.objectCount != 0 || (msg.hdr.flags & ipc::FLAG_ONEWAY) != 0 || answerUnread(fd)) {
             break;
         }
         if (!serveLaneCall(target, msg, &data, &reply)) break;
@@ -170,6 +172,14 @@ void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid
     mLaneCall = LaneCall{};
     closeDriverFd(fd);
     mProcess->sendControl(ipc::LANE_CLOSED, laneId);
+}
+
+// A lane holds one call at a time, as a thread waits for one reply at a
+// time: a caller that calls again before it has read the last answer (still
+// in the socket, counted against this end) breaks the lane.
+bool IPCThreadState::answerUnread(int fd) {
+    int queued = 0;
+    return ioctl(fd, SIOCOUTQ, &queued) != 0 || queued > 0;
 }
 
 // Returns false when the lane has broken, or its caller has gone.
