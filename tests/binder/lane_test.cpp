@@ -58,6 +58,33 @@ private:
 
 pid_t threadId() { return static_cast<pid_t>(syscall(SYS_gettid)); }
 
+// Where a test's threads wait, alive with their lanes, while the test looks.
+class Rendezvous {
+public:
+    // A thread has come, and waits to be let go.
+    void arriveAndWait() {
+        std::unique_lock<std::mutex> guard(mLock);
+        mArrived++;
+        mChanged.notify_all();
+        mChanged.wait(guard, [&] { return mReleased; });
+    }
+    void awaitArrivals(int n) {
+        std::unique_lock<std::mutex> guard(mLock);
+        mChanged.wait(guard, [&] { return mArrived >= n; });
+    }
+    void release() {
+        std::lock_guard<std::mutex> guard(mLock);
+        mReleased = true;
+        mChanged.notify_all();
+    }
+
+private:
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    int mArrived = 0;
+    bool mReleased = false;
+};
+
 sp<IBinder> lookup(const std::string& name) { return defaultServiceManager()->checkService(String16(name.c_str())); }
 
 bool isLaneName(const std::string& name) {
@@ -578,12 +605,8 @@ TEST_F(LaneTest, ObjectsOfALaneReplyLiveNoLongerThanTheirHolders) {
     const sp<IBinder> svc = startService("lane.lifetime");
     ASSERT_NE(nullptr, svc);
     std::atomic<int> failed{0};
-    std::mutex lock;
-    std::condition_variable changed;
-    int done = 0;
-    bool checked = false;
+    Rendezvous callersLive;  // and so do their lanes
     std::vector<std::thread> threads;
-    // The callers live on meanwhile, and so do their lanes.
     for (int t = 0; t < kThreads; t++) {
         threads.emplace_back([&] {
             if (!expectWarmLane(svc)) failed++;
@@ -594,23 +617,13 @@ TEST_F(LaneTest, ObjectsOfALaneReplyLiveNoLongerThanTheirHolders) {
                     failed++;
                 }
             }
-            std::unique_lock<std::mutex> guard(lock);
-            done++;
-            changed.notify_all();
-            changed.wait(guard, [&] { return checked; });
+            callersLive.arriveAndWait();
         });
     }
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        changed.wait(guard, [&] { return done == kThreads; });
-    }
+    callersLive.awaitArrivals(kThreads);
     EXPECT_EQ(0, failed.load());
     EXPECT_EQ(0, awaitNoLiveObjects(svc)) << "objects the owner still holds after their holders let go";
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        checked = true;
-        changed.notify_all();
-    }
+    callersLive.release();
     for (std::thread& t : threads) t.join();
 }
 
@@ -894,6 +907,62 @@ TEST_F(LaneTest, AServiceGetsNoMoreLanesThanItsPoolMayHaveThreads) {
         EXPECT_LE(most, c.maxThreads) << "lanes beyond the pool maximum";
         EXPECT_EQ(c.maxThreads, most) << "lanes up to the pool maximum, the other callers through the driver";
     }
+}
+
+// A thread that calls once, and may never call again, starts no thread in the service.
+TEST_F(LaneTest, ThreadsThatCallOnceStartNoLaneThread) {
+    constexpr int kThreads = 16;
+    pid_t service;
+    const sp<IBinder> svc = startService("lane.once", &service);
+    ASSERT_NE(nullptr, svc);
+    Rendezvous callersLive;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; i++) {
+        threads.emplace_back([&] {
+            EXPECT_EQ(NO_ERROR, whoServes(svc).err);
+            // And once more through the driver, which any lane would have reached this thread by.
+            Parcel data, reply;
+            data.writeStrongBinder(new BBinder());
+            EXPECT_EQ(NO_ERROR, svc->transact(TestService::NOTE_THREAD, data, &reply));
+            callersLive.arriveAndWait();
+        });
+    }
+    callersLive.awaitArrivals(kThreads);
+    EXPECT_EQ(0, laneThreads(service));
+    callersLive.release();
+    for (std::thread& t : threads) t.join();
+}
+
+// Idle lanes do not pin a service's places: a new caller gets the place of
+// the lane used least recently, and that lane's caller goes on calling.
+TEST_F(LaneTest, AnIdleLaneMakesRoomForANewCaller) {
+    const pid_t service = startBoundedService("lane.reclaim", 1);
+    ASSERT_GT(service, 0);
+    children.push_back(service);
+    const sp<IBinder> svc = lookup("lane.reclaim");
+    ASSERT_NE(nullptr, svc);
+    std::mutex lock;
+    std::condition_variable changed;
+    int step = 0;  // 1: the first caller has its lane; 2: the second has had its turn
+    auto await = [&](int s) {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [&] { return step >= s; });
+    };
+    auto advance = [&](int s) {
+        std::lock_guard<std::mutex> guard(lock);
+        step = s;
+        changed.notify_all();
+    };
+    std::thread first([&] {
+        EXPECT_TRUE(expectWarmLane(svc));
+        advance(1);
+        await(2);
+        for (int i = 0; i < kWarmUpCalls; i++) EXPECT_EQ(NO_ERROR, whoServes(svc).err) << "call " << i + 1;
+    });
+    await(1);
+    std::thread([&] { EXPECT_TRUE(expectWarmLane(svc)) << "the second caller"; }).join();
+    advance(2);
+    first.join();
 }
 
 // ---- the end of a lane -------------------------------------------------

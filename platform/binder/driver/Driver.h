@@ -54,7 +54,7 @@ struct Ref {
 };
 
 struct Work {
-    enum Kind { TXN, DEAD_BINDER, RELEASE_NODE, LANE_OPEN } kind;
+    enum Kind { TXN, DEAD_BINDER, RELEASE_NODE, LANE_OPEN, RECLAIM_LANE } kind;
     Txn* txn;
     uint64_t value;
 };
@@ -70,9 +70,11 @@ struct Thread {
     std::vector<Txn*> incoming;   // transactions it serves, innermost last
     std::vector<Txn*> outgoing;   // transactions it waits on, innermost last
     uint64_t laneWork = 0;        // the lane it was asked to serve, until it answers
+    bool reclaimWork = false;     // it was asked to end a lane, until it answers
     uint64_t movedLane = 0;       // its latest lane call that moved here: lane and call
     uint32_t movedCall = 0;
     std::map<Node*, uint64_t> lanes;  // its lanes as a caller, by node; 0 where none is to be made
+    std::set<Node*> calledOnce;       // nodes it has made one plain call to, and has no lane to
 };
 
 struct Process {
@@ -94,6 +96,7 @@ struct Process {
     size_t lanesServed = 0; // lanes to its nodes whose serving thread has not ended
     size_t lanesHeld = 0;   // lanes its threads call on
     bool gone = false;      // its end is being handled
+    bool reclaiming = false; // asked to end a lane, until it answers
 };
 
 // A direct connection between a calling thread and a thread of a node's
@@ -206,6 +209,8 @@ private:
 
     // Lanes.cpp: direct connections for plain calls
     void maybeOpenLane(Thread* caller, Node* node);
+    void askToReclaim(Process* server);
+    void onReclaimDone(Thread* t);
     void sendLaneOpen(Thread* t, uint64_t id);
     void onLaneDone(Thread* t, int32_t status);
     bool handToCaller(Lane* lane);

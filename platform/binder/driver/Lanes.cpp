@@ -40,20 +40,23 @@ Lane* Driver::findLane(uint64_t id) {
     return it == mLanes.end() ? nullptr : it->second.get();
 }
 
-// After a plain synchronous call from a thread that serves nothing to a node
-// of another process, the two get a lane. A thread that serves a call, one-way
-// ones too, calls through the driver, so a lane would go unused. A process
-// serves at most as many lanes as its pool may have threads (none when that is 0).
+// After a second plain synchronous call from a thread that serves nothing to
+// a node of another process, the two get a lane; a thread that calls once,
+// and may never again, starts no thread in the server. A thread that serves a
+// call, one-way ones too, calls through the driver, so a lane would go unused.
+// A process serves at most as many lanes as its pool may have threads (none
+// when that is 0): when all are taken, it is asked to end the one it used
+// least recently, and the caller gets its lane on a later call.
 void Driver::maybeOpenLane(Thread* caller, Node* node) {
     Process* server = node->owner;
     if (node == mContext || server == nullptr || server == caller->proc || caller->busy ||
         !caller->incoming.empty()) {
         return;
     }
-    if (caller->lanes.count(node) || server->lanesServed >= server->maxThreads ||
-        caller->proc->lanesHeld >= kMaxLanesHeld) {
-        return;
-    }
+    if (caller->lanes.count(node) || server->maxThreads == 0 || caller->proc->lanesHeld >= kMaxLanesHeld) return;
+    if (caller->calledOnce.insert(node).second) return;
+    if (server->lanesServed >= server->maxThreads) return askToReclaim(server);
+    caller->calledOnce.erase(node);
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return;
     // Kept to end the lane when the caller goes, even where its end lives on (passed on, inherited).
@@ -80,6 +83,17 @@ void Driver::maybeOpenLane(Thread* caller, Node* node) {
     const uint64_t id = lane->id;
     mLanes[id] = std::move(lane);
     queueWork(server, Work{Work::LANE_OPEN, nullptr, id});
+}
+
+void Driver::askToReclaim(Process* server) {
+    if (server->reclaiming) return;
+    server->reclaiming = true;
+    queueWork(server, Work{Work::RECLAIM_LANE, nullptr, 0});
+}
+
+void Driver::onReclaimDone(Thread* t) {
+    t->reclaimWork = false;
+    t->proc->reclaiming = false;
 }
 
 void Driver::sendLaneOpen(Thread* t, uint64_t id) {
@@ -179,8 +193,9 @@ void Driver::onAwaitLane(Thread* t, const MsgHeader& h) {
 void Driver::onLaneClosed(Process* p, uint64_t id) {
     Lane* lane = findLane(id);
     if (lane == nullptr || lane->server != p || !lane->open) return;  // a stale notice
+    // Its caller may have a lane again later.
     if (Thread* caller = lane->caller) {
-        caller->lanes[lane->node] = 0;
+        caller->lanes.erase(lane->node);
         detachCaller(lane);
     }
     p->lanesServed--;
@@ -220,6 +235,7 @@ void Driver::detachCaller(Lane* lane) {
 
 void Driver::lanesOfThreadGone(Thread* t) {
     if (t->laneWork != 0) onLaneDone(t, android::DEAD_OBJECT);
+    if (t->reclaimWork) onReclaimDone(t);
     for (auto& [node, id] : t->lanes) {
         if (Lane* lane = findLane(id)) detachCaller(lane);
     }
@@ -242,6 +258,7 @@ void Driver::lanesOfServerGone(Process* p) {
 
 void Driver::lanesOfHandleGone(Process* p, Node* node) {
     for (auto& [conn, t] : p->threads) {
+        t->calledOnce.erase(node);
         auto it = t->lanes.find(node);
         if (it == t->lanes.end()) continue;
         const uint64_t id = it->second;

@@ -255,6 +255,7 @@ void Driver::onReply(Thread* t, const MsgHeader& h, const uint8_t* data, const u
 void Driver::onDone(Thread* t, int32_t status) {
     if (!t->busy || t->workTxn != nullptr) return protocolError(t->conn, "done with nothing");
     if (t->laneWork != 0) return onLaneDone(t, status);
+    if (t->reclaimWork) onReclaimDone(t);
     if (Txn* txn = t->asyncTxn) {
         t->asyncTxn = nullptr;
         Node* node = txn->target;
@@ -312,6 +313,10 @@ void Driver::dispatchWork(Process* p) {
                 break;
             case Work::LANE_OPEN:
                 sendLaneOpen(t, w.value);
+                break;
+            case Work::RECLAIM_LANE:
+                t->reclaimWork = true;
+                sendHeader(t->conn, RECLAIM_LANE);
                 break;
         }
     }

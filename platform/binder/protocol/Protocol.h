@@ -47,6 +47,7 @@ enum MsgType : uint32_t {
     LANE_OPEN,            // with a socket: serve calls to local object `target` from sender pid/uid on it;
                           // id = lane; answered with DONE, status 0 when taken
     LANE,                 // with a socket: the way to handle `target` for this thread's plain calls; id = lane
+    RECLAIM_LANE,         // end the lane this process served least recently, to make room; answered with DONE
 
     // Over a lane, a socket pair between a calling thread and the thread that serves it: the caller
     // sends TRANSACTION (code and data, no objects, id = the call's number on the lane), the lane

@@ -28,6 +28,16 @@ struct LaneEnd {
     uint32_t lastCall = 0;  // the number of the latest call on it; its owner's alone
 };
 
+// The serving end of a lane, as its thread uses it.
+struct ServedLane {
+    explicit ServedLane(int socket) : fd(socket) {}
+    void markUsed();
+    bool idleFor(int64_t ns) const;
+
+    const int fd;
+    std::atomic<int64_t> lastUsed{0};  // in ns of the coarse monotonic clock
+};
+
 }  // namespace ipc
 }  // namespace android
 

@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -29,12 +30,24 @@ namespace {
 const char* const kTag = "IPCThreadState";
 std::atomic<int> gLaneSeq{1};
 
+int64_t coarseNow() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 }  // namespace
 
 void ipc::LaneEnd::close() {
     std::lock_guard<std::mutex> guard(lock);
     const int socket = fd.exchange(-1);
     if (socket >= 0) closeDriverFd(socket);
+}
+
+void ipc::ServedLane::markUsed() { lastUsed.store(coarseNow(), std::memory_order_relaxed); }
+
+bool ipc::ServedLane::idleFor(int64_t ns) const {
+    return coarseNow() - lastUsed.load(std::memory_order_relaxed) >= ns;
 }
 
 void ipc::LaneEnd::shutdown() {
@@ -159,6 +172,9 @@ void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid
     Parcel data, reply;
     mLaneCall = LaneCall{fd, laneId, 0, pid, uid};
     mServing++;
+    ipc::ServedLane served(fd);
+    served.markUsed();
+    mProcess->addServedLane(&served);
     for (;;) {
         const ssize_t n = ipc::receiveMessage(fd, in.data(), in.size());
         ipc::Message msg;
@@ -166,8 +182,10 @@ void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid
             msg.hdr.objectCount != 0 || (msg.hdr.flags & ipc::FLAG_ONEWAY) != 0 || answerUnread(fd)) {
             break;
         }
+        served.markUsed();
         if (!serveLaneCall(target, msg, &data, &reply)) break;
     }
+    mProcess->removeServedLane(&served);
     mServing--;
     mLaneCall = LaneCall{};
     closeDriverFd(fd);

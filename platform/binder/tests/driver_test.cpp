@@ -464,8 +464,9 @@ protected:
         for (const Sent& s : transport.sent[conn]) n += s.hdr.type == type;
         return n;
     }
-    // The first plain call opens a lane, which 21 takes; returns its id.
+    // The second plain call opens a lane, which 21 takes; returns its id.
     uint64_t openLane() {
+        call(11, handle);
         call(11, handle);
         const Sent open = last(21);
         EXPECT_EQ(LANE_OPEN, open.hdr.type);
@@ -483,7 +484,10 @@ protected:
     uint32_t handle = 0;
 };
 
-TEST_F(DriverLaneTest, PlainCallOpensALaneForTheCallerAsItsConnectionShowsIt) {
+// A thread that calls once, and may never again, starts no thread in the server.
+TEST_F(DriverLaneTest, SecondPlainCallOpensALaneForTheCallerAsItsConnectionShowsIt) {
+    call(11, handle);
+    EXPECT_EQ(0u, count(21, LANE_OPEN)) << "after the first call";
     call(11, handle);
     const Sent open = last(21);
     ASSERT_EQ(LANE_OPEN, open.hdr.type);
@@ -540,6 +544,7 @@ TEST_F(DriverLaneTest, CallsThatNeedTheDriverOpenNoLane) {
 
 TEST_F(DriverLaneTest, RefusedLaneIsNotAskedForAgain) {
     call(11, handle);
+    call(11, handle);
     send(21, DONE, 0, 0, {}, {}, last(21).hdr.id, NO_MEMORY);
     EXPECT_EQ(0u, count(11, LANE));
     EXPECT_EQ(0u, driver.laneCount());
@@ -551,17 +556,35 @@ TEST_F(DriverLaneTest, RefusedLaneIsNotAskedForAgain) {
 TEST_F(DriverLaneTest, PoolMaximumBoundsTheLanesAProcessServes) {
     thread(12, 1);
     send(20, SET_MAX_THREADS, 1);
-    call(11, handle);
-    send(21, DONE, 0, 0, {}, {}, last(21).hdr.id, 0);
+    const uint64_t lane = openLane();
+    call(12, handle);
     call(12, handle);
     EXPECT_EQ(1u, count(21, LANE_OPEN));
     EXPECT_EQ(0u, count(12, LANE));
+    // The server is asked to make room by ending the lane it used least recently.
+    const Sent reclaim = last(21);
+    ASSERT_EQ(RECLAIM_LANE, reclaim.hdr.type);
+    send(21, DONE, 0, 0, {}, {}, reclaim.hdr.id);
+    send(20, LANE_CLOSED, lane);
+    call(12, handle);
+    EXPECT_EQ(LANE_OPEN, last(21).hdr.type) << "the next caller's lane, in the room made";
 }
 
 TEST_F(DriverLaneTest, PoolMaximumOfNoneServesNoLane) {
     send(20, SET_MAX_THREADS, 0);
     call(11, handle);
+    call(11, handle);
     EXPECT_EQ(0u, count(21, LANE_OPEN));
+    EXPECT_EQ(0u, count(21, RECLAIM_LANE));
+}
+
+// A lane whose serving thread has ended (closed, reclaimed) leaves its caller free to get one again.
+TEST_F(DriverLaneTest, CallerGetsALaneAgainAfterItsLaneHasEnded) {
+    send(20, LANE_CLOSED, openLane());
+    EXPECT_EQ(0u, driver.laneCount());
+    openLane();
+    EXPECT_EQ(2u, count(21, LANE_OPEN));
+    EXPECT_EQ(1u, driver.laneCount());
 }
 
 // The serving thread takes the call over: the call is the driver's at once,

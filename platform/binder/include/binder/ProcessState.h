@@ -8,13 +8,17 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include <binder/IBinder.h>
 
 namespace android {
 
-namespace ipc { struct LaneEnd; }
+namespace ipc {
+struct LaneEnd;
+struct ServedLane;
+}  // namespace ipc
 
 // The process's side of the binder driver: its identity connection, its
 // proxies by handle, the local objects other processes hold, its thread pool.
@@ -48,6 +52,10 @@ public:
     // goes. False, and nothing kept, when the handle has gone already.
     bool addLane(int32_t handle, const std::shared_ptr<ipc::LaneEnd>& lane);
     void forgetLane(int32_t handle, const ipc::LaneEnd* lane);
+    // The lanes this process's threads serve, to end the least recently used one when asked.
+    void addServedLane(ipc::ServedLane* lane);
+    void removeServedLane(ipc::ServedLane* lane);
+    void reclaimLane();
     // Counts the times lanes were shut down for a handle that went.
     uint32_t lanesShut() const { return mLanesShut.load(std::memory_order_relaxed); }
 
@@ -72,6 +80,7 @@ private:
     std::map<int32_t, wp<BpBinder>> mHandles;
     std::multimap<int32_t, std::weak_ptr<ipc::LaneEnd>> mLanes;
     std::atomic<uint32_t> mLanesShut{0};
+    std::set<ipc::ServedLane*> mServedLanes;
     std::map<uintptr_t, Export> mExports;
     sp<IBinder> mContextObject;
     bool mThreadPoolStarted;
