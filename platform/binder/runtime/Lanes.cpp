@@ -19,6 +19,7 @@
 #include <binder/IPCThreadState.h>
 
 #include "ForkSafety.h"
+#include "LaneBuffer.h"
 #include "LaneEnd.h"
 #include "Protocol.h"
 #include "Socket.h"
@@ -167,7 +168,7 @@ void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid
     char name[16];
     snprintf(name, sizeof name, "BinderLane_%X", gLaneSeq.fetch_add(1) & 0xfff);
     pthread_setname_np(pthread_self(), name);
-    std::vector<uint8_t> in(ipc::kMaxMessage);
+    const ipc::LaneBuffer in;
     // Kept from call to call: large payloads then cost no fresh memory each time.
     Parcel data, reply;
     mLaneCall = LaneCall{fd, laneId, 0, pid, uid};
@@ -175,7 +176,7 @@ void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid
     ipc::ServedLane served(fd);
     served.markUsed();
     mProcess->addServedLane(&served);
-    for (;;) {
+    while (in.data() != nullptr) {
         const ssize_t n = ipc::receiveMessage(fd, in.data(), in.size());
         ipc::Message msg;
         if (n <= 0 || !ipc::parseMessage(in.data(), size_t(n), &msg) || msg.hdr.type != ipc::TRANSACTION ||
