@@ -44,6 +44,7 @@ enum MsgType : uint32_t {
     DEAD_BINDER,          // target = handle whose owner has gone; answered with DONE
     RELEASE_NODE,         // target = address of a local object no one holds; answered with DONE
     SPAWN_LOOPER,         // start one more pool thread
+    // The two that bring a socket come twice: the header alone, then again with the socket.
     LANE_OPEN,            // with a socket: serve calls to local object `target` from sender pid/uid on it;
                           // id = lane; answered with DONE, status 0 when taken
     LANE,                 // with a socket: the way to handle `target` for this thread's plain calls; id = lane

@@ -128,14 +128,11 @@ void IPCThreadState::dropPassedFd() {
     mPassedFd = -1;
 }
 
+// A message takes no descriptor in; one that brings a socket is followed by
+// its copy with the socket, taken in as ForkSafety says.
 status_t IPCThreadState::receive(ipc::Message* msg) {
     dropPassedFd();
-    int passed = -1;
-    const ssize_t n = ipc::receiveMessage(mFd, mIn.data(), mIn.size(), 0, &passed);
-    if (passed >= 0) {
-        trackDriverFd(passed);
-        mPassedFd = passed;
-    }
+    const ssize_t n = ipc::receiveMessage(mFd, mIn.data(), mIn.size());
     if (n <= 0 || !ipc::parseMessage(mIn.data(), size_t(n), msg) ||
         !ipc::validObjectOffsets(msg->hdr.dataSize, msg->offsets, msg->hdr.objectCount)) {
         __android_log_print(ANDROID_LOG_ERROR, kTag, "lost the binder driver (%zd)", n);
@@ -143,6 +140,7 @@ status_t IPCThreadState::receive(ipc::Message* msg) {
         mFd = -1;
         return DEAD_OBJECT;
     }
+    if (msg->hdr.type == ipc::LANE || msg->hdr.type == ipc::LANE_OPEN) mPassedFd = receiveTrackedFd(mFd);
     return NO_ERROR;
 }
 
