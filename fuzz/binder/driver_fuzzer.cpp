@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include <binder/Parcel.h>
@@ -57,6 +58,7 @@ public:
 
     void prologue();
     void step();
+    void checkInvariants();
     void end();
 
 private:
@@ -130,6 +132,13 @@ void Session::step() {
             break;
     }
     closeRequested();
+}
+
+void Session::checkInvariants() {
+    const std::string broken = mDriver.brokenInvariant();
+    if (broken.empty()) return;
+    dprintf(STDERR_FILENO, "driver_fuzzer: %s\n", broken.c_str());
+    abort();
 }
 
 void Session::end() {
@@ -343,7 +352,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     Session session(in);
     session.prologue();
-    while (in.remaining_bytes() > 0) session.step();
+    while (in.remaining_bytes() > 0) {
+        session.step();
+        session.checkInvariants();
+    }
     session.end();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "Protocol.h"
@@ -36,12 +37,23 @@ struct Process;
 struct Thread;
 struct Txn;
 
+// What the counts below always are, between two messages (brokenInvariant()
+// checks it; the driver fuzzer after every step):
+//   node->txns        the transactions addressed to the node (every Txn, one-way or not, from newTxn
+//                     until finishTxn), plus the lanes to it that are still opening (not yet answered
+//                     by their server): the node is not freed while either may still reach it.
+//   p->lanesServed    the lanes whose server is p: from the lane's making until its server refuses it,
+//                     says it has ended (LANE_CLOSED) or goes; a lane's thread keeps its place meanwhile,
+//                     whatever its caller does.
+//   p->lanesHeld      the lanes with a caller, a thread of p: from the making until the caller is
+//                     detached (its handle, its thread or its process gone, the lane refused or closed)
+//                     or the server goes.
 struct Node {
     uint64_t id = 0;
     Process* owner = nullptr;  // null once the owning process has gone
     uint64_t ptr = 0;
     std::set<Process*> holders;  // processes with a ref to it
-    size_t txns = 0;              // transactions addressed to it, not yet finished
+    size_t txns = 0;              // see above
     bool context = false;
     std::deque<Txn*> asyncQueue;  // one-way calls wait here while one is running
     bool asyncBusy = false;
@@ -93,8 +105,8 @@ struct Process {
     size_t spawned = 0;
     bool contextDeath = false;
     size_t asyncBytes = 0;  // one-way calls to it, accepted and not yet done
-    size_t lanesServed = 0; // lanes to its nodes whose serving thread has not ended
-    size_t lanesHeld = 0;   // lanes its threads call on
+    size_t lanesServed = 0; // lanes to its nodes whose serving thread has not ended (see Node)
+    size_t lanesHeld = 0;   // lanes its threads call on (see Node)
     bool gone = false;      // its end is being handled
     bool reclaiming = false; // asked to end a lane, until it answers
 };
@@ -162,6 +174,8 @@ public:
     size_t nodeCount() const { return mNodes.size(); }
     size_t transactionCount() const { return mTxns.size(); }
     size_t laneCount() const { return mLanes.size(); }
+    // What breaks the counts' invariants (see Node), or empty when they hold.
+    std::string brokenInvariant() const;
 
 private:
     struct Conn {
