@@ -1400,4 +1400,67 @@ TEST_F(LaneTest, OnlyItsOwnThreadClosesALaneEnd) {
     owner.join();
 }
 
+// ---- what the driver keeps ----------------------------------------------
+
+int openDescriptors(pid_t pid) {
+    std::error_code ec;
+    const std::filesystem::directory_iterator dir("/proc/" + std::to_string(pid) + "/fd", ec);
+    return ec ? -1 : int(std::distance(std::filesystem::begin(dir), std::filesystem::end(dir)));
+}
+
+// Polls until process `pid` has at most `expected` descriptors open; the last count seen.
+int awaitDescriptors(pid_t pid, int expected) {
+    const Deadline deadline;
+    int n = openDescriptors(pid);
+    while (n > expected && !deadline.passed()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        n = openDescriptors(pid);
+    }
+    return n;
+}
+
+// One round of short-lived threads that look a service up, get an object
+// from it over their lanes, send it back and let it go; the cycles that failed.
+int lookUpCallAndSendBack(const char* name) {
+    constexpr int kThreads = 8;
+    constexpr int kCycles = 50;
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; t++) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < kCycles; i++) {
+                const sp<IBinder> svc = lookup(name);
+                Parcel data, reply, back, none;
+                if (svc == nullptr || svc->transact(TestService::NEW_OBJECT, data, &reply) != NO_ERROR) {
+                    failed++;
+                    continue;
+                }
+                const sp<IBinder> object = reply.readStrongBinder();
+                back.writeStrongBinder(object);
+                if (object == nullptr || svc->transact(TestService::NOTE_THREAD, back, &none) != NO_ERROR) failed++;
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    return failed;
+}
+
+// Such threads leave the driver as they found it, every cycle succeeding,
+// once the service's pool (whose threads stay, as libbinder's do) has grown.
+TEST_F(LaneTest, ShortLivedCallersLeaveTheDriverAsTheyFoundIt) {
+    constexpr int kRounds = 8;
+    const pid_t service = startBoundedService("lane.baseline", 4);
+    ASSERT_GT(service, 0);
+    children.push_back(service);
+    ASSERT_NE(nullptr, lookup("lane.baseline"));
+    EXPECT_EQ(0, lookUpCallAndSendBack("lane.baseline")) << "cycles that failed while the pool grew";
+    ASSERT_EQ(0, awaitLaneThreads(service, 0));
+    const int baseline = openDescriptors(world.driverPid());
+    for (int round = 1; round <= kRounds; round++) {
+        EXPECT_EQ(0, lookUpCallAndSendBack("lane.baseline")) << "cycles that failed in round " << round;
+    }
+    EXPECT_EQ(0, awaitLaneThreads(service, 0));
+    EXPECT_LE(awaitDescriptors(world.driverPid(), baseline), baseline) << "binderd's descriptors";
+}
+
 }  // namespace

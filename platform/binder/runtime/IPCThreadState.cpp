@@ -156,7 +156,7 @@ status_t IPCThreadState::transact(int32_t handle, uint32_t code, const Parcel& d
     if (reply == nullptr) reply = &fakeReply;
     reply->freeData();
     mTargetDied = false;
-    dropShutLanes();
+    dropLanesOfGoneHandles();
     if (!fitsOneTransaction(data)) return FAILED_TRANSACTION;
     const bool plain = !oneway && data.objectsCount() == 0;
     // A thread that serves calls calls through the driver, which routes calls back to it.

@@ -6,24 +6,21 @@
 #include <stdint.h>
 
 #include <atomic>
-#include <mutex>
 
 namespace android {
 namespace ipc {
 
-// Only the thread that owns the end closes it; others shut it down, so that
-// its number is never closed under the owner's feet, nor reused meanwhile.
+// Only the thread that owns the end touches its socket: another thread that
+// lets the handle's last proxy go only marks it, so that no number is closed
+// under the owner's feet. The driver ends the lane itself once it has the
+// handle back; the same handle received again before that keeps it.
 struct LaneEnd {
     LaneEnd(int socket, uint64_t laneId) : fd(socket), id(laneId) {}
     // Closing ends the other side's wait at once. Safe to call more than once.
     void close();
-    // Ends the lane for both sides; the owner closes its end when it next looks.
-    void shutdown();
-    bool isShut() const { return shut.load(std::memory_order_relaxed); }
 
     std::atomic<int> fd;
-    std::atomic<bool> shut{false};
-    std::mutex lock;  // between close and shutdown
+    std::atomic<bool> handleGone{false};  // its handle's last proxy went
     const uint64_t id;
     uint32_t lastCall = 0;  // the number of the latest call on it; its owner's alone
 };

@@ -7,7 +7,6 @@
 #include <linux/sockios.h>
 #include <stdio.h>
 #include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -40,7 +39,6 @@ int64_t coarseNow() {
 }  // namespace
 
 void ipc::LaneEnd::close() {
-    std::lock_guard<std::mutex> guard(lock);
     const int socket = fd.exchange(-1);
     if (socket >= 0) closeDriverFd(socket);
 }
@@ -51,33 +49,31 @@ bool ipc::ServedLane::idleFor(int64_t ns) const {
     return coarseNow() - lastUsed.load(std::memory_order_relaxed) >= ns;
 }
 
-void ipc::LaneEnd::shutdown() {
-    std::lock_guard<std::mutex> guard(lock);
-    const int socket = fd.load();
-    if (socket >= 0) ::shutdown(socket, SHUT_RDWR);
-    shut = true;
-}
 
 // ---- the calling side
 
+// A call names a handle that lives: a lane to it serves, also one whose
+// handle went and came back before the driver had it back.
 ipc::LaneEnd* IPCThreadState::laneFor(int32_t handle) {
     auto it = mLanes.find(handle);
     if (it == mLanes.end()) return nullptr;
-    if (!it->second->isShut()) return it->second.get();
-    dropLane(handle);
-    return nullptr;
+    ipc::LaneEnd* lane = it->second.get();
+    if (lane->handleGone.load(std::memory_order_relaxed) && lane->handleGone.exchange(false)) {
+        mProcess->addLane(handle, it->second);  // kept with the handle again
+    }
+    return lane;
 }
 
-// Lanes whose handles went, shut down by the thread that let the handle go, are closed here.
-void IPCThreadState::dropShutLanes() {
-    const uint32_t shut = mProcess->lanesShut();
-    if (shut == mLanesShutSeen) return;
-    mLanesShutSeen = shut;
+// This thread's ends of lanes whose handles have gone, and not come back, are closed here.
+void IPCThreadState::dropLanesOfGoneHandles() {
+    const uint32_t gone = mProcess->handlesGone();
+    if (gone == mHandlesGoneSeen) return;
+    mHandlesGoneSeen = gone;
     for (auto it = mLanes.begin(); it != mLanes.end();) {
         const int32_t handle = it->first;
-        const bool isShut = it->second->isShut();
+        const bool drop = it->second->handleGone.load(std::memory_order_relaxed) && !mProcess->hasHandle(handle);
         ++it;
-        if (isShut) dropLane(handle);
+        if (drop) dropLane(handle);
     }
 }
 

@@ -169,7 +169,7 @@ sp<BpBinder> ProcessState::lookupProxy(int32_t handle) {
     return it == mHandles.end() ? nullptr : it->second.promote();
 }
 
-// The handle's lanes end with it; each thread closes its own end (see LaneEnd).
+// The handle's lanes end with it, by the driver's hand; each thread closes its own end (see LaneEnd).
 void ProcessState::expungeHandle(int32_t handle, BpBinder* binder) {
     std::vector<std::shared_ptr<ipc::LaneEnd>> lanes;
     {
@@ -183,8 +183,13 @@ void ProcessState::expungeHandle(int32_t handle, BpBinder* binder) {
         }
         mLanes.erase(range.first, range.second);
     }
-    for (const auto& lane : lanes) lane->shutdown();
-    if (!lanes.empty()) mLanesShut++;
+    for (const auto& lane : lanes) lane->handleGone.store(true, std::memory_order_relaxed);
+    if (!lanes.empty()) mHandlesGone++;
+}
+
+bool ProcessState::hasHandle(int32_t handle) {
+    std::lock_guard<std::mutex> lock(mLock);
+    return mHandles.count(handle) != 0;
 }
 
 bool ProcessState::addLane(int32_t handle, const std::shared_ptr<ipc::LaneEnd>& lane) {

@@ -72,6 +72,8 @@ std::vector<uint8_t> handleObject(uint32_t handle) {
 
 class DriverTest : public ::testing::Test {
 protected:
+    void TearDown() override { EXPECT_EQ("", driver.brokenInvariant()); }
+
     // A process with its control connection (id = pid * 10) and one thread (pid * 10 + 1).
     void process(pid_t pid, bool looper = true) {
         driver.onConnect(pid * 10, pid, 1000);

@@ -64,7 +64,7 @@ private:
 
     // Lanes.cpp: plain calls over a lane, on both sides
     ipc::LaneEnd* laneFor(int32_t handle);
-    void dropShutLanes();
+    void dropLanesOfGoneHandles();
     void installLane(const ipc::Message& msg);
     void dropLane(int32_t handle);
     bool laneTransact(int32_t handle, ipc::LaneEnd* lane, uint32_t code, const Parcel& data, Parcel* reply,
@@ -103,7 +103,7 @@ private:
     bool mTargetDied;  // the latest call failed as its target's process had gone
     LaneCall mLaneCall;
     std::map<int32_t, std::shared_ptr<ipc::LaneEnd>> mLanes;  // by handle
-    uint32_t mLanesShutSeen = 0;
+    uint32_t mHandlesGoneSeen = 0;
 };
 
 }  // namespace android

@@ -56,8 +56,9 @@ public:
     void addServedLane(ipc::ServedLane* lane);
     void removeServedLane(ipc::ServedLane* lane);
     void reclaimLane();
-    // Counts the times lanes were shut down for a handle that went.
-    uint32_t lanesShut() const { return mLanesShut.load(std::memory_order_relaxed); }
+    // Counts the handles that went with lanes to them; whether a handle has a proxy now.
+    uint32_t handlesGone() const { return mHandlesGone.load(std::memory_order_relaxed); }
+    bool hasHandle(int32_t handle);
 
 private:
     ProcessState();
@@ -79,7 +80,7 @@ private:
     std::mutex mLock;
     std::map<int32_t, wp<BpBinder>> mHandles;
     std::multimap<int32_t, std::weak_ptr<ipc::LaneEnd>> mLanes;
-    std::atomic<uint32_t> mLanesShut{0};
+    std::atomic<uint32_t> mHandlesGone{0};
     std::set<ipc::ServedLane*> mServedLanes;
     std::map<uintptr_t, Export> mExports;
     sp<IBinder> mContextObject;
