@@ -49,7 +49,6 @@ bool ipc::ServedLane::idleFor(int64_t ns) const {
     return coarseNow() - lastUsed.load(std::memory_order_relaxed) >= ns;
 }
 
-
 // ---- the calling side
 
 // A call names a handle that lives: a lane to it serves, also one whose
