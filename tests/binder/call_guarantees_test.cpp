@@ -1,6 +1,7 @@
 // What callers rely on across processes, beyond the runtime's own tests:
 // a call back through a third process reaches the thread that waits for it,
 // and the death of a service ends every call waiting on it.
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -163,7 +164,8 @@ std::vector<int> driverConnections(const std::string& path) {
 }
 
 // Only the target's death ends a proxy: a call that fails on this side's own
-// way to the driver leaves the proxy alive, and the next call goes through.
+// way to the driver leaves the proxy alive, and the next call goes through,
+// on a new connection.
 TEST(CallGuaranteeTest, AFailureOnTheCallersOwnWayToTheDriverMarksNoProxyDead) {
     BinderWorld world;
     const pid_t service = startTestService("guarantee.own");
@@ -184,8 +186,10 @@ TEST(CallGuaranteeTest, AFailureOnTheCallersOwnWayToTheDriverMarksNoProxyDead) {
             if (std::find(before.begin(), before.end(), fd) == before.end()) added.push_back(fd);
         }
         ASSERT_EQ(1u, added.size()) << "this thread's connection";
-        // Garbage makes the driver close this thread's connection, and only it.
+        // Garbage makes the driver close this thread's connection, and only it; the next call finds it closed.
         ASSERT_EQ(1, send(added[0], "x", 1, MSG_NOSIGNAL));
+        pollfd closed{added[0], POLLRDHUP, 0};
+        ASSERT_EQ(1, poll(&closed, 1, 5000));
         EXPECT_EQ(DEAD_OBJECT, call());
         EXPECT_TRUE(svc->isBinderAlive());
         EXPECT_EQ(NO_ERROR, call());

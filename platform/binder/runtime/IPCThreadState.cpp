@@ -114,7 +114,17 @@ status_t IPCThreadState::send(uint32_t type, uint32_t flags, uint64_t target, ui
         hdr.objectCount = static_cast<uint32_t>(offsets.size());
         data = parcel->data();
     }
-    return ipc::sendMessage(mFd, hdr, data, offsets.data()) == 0 ? NO_ERROR : DEAD_OBJECT;
+    if (ipc::sendMessage(mFd, hdr, data, offsets.data()) == 0) return NO_ERROR;
+    dropConnection();
+    return DEAD_OBJECT;
+}
+
+// A connection the driver has closed, or that failed: the next call makes a new one.
+void IPCThreadState::dropConnection() {
+    if (mFd < 0) return;
+    __android_log_print(ANDROID_LOG_ERROR, kTag, "lost the binder driver");
+    closeDriverFd(mFd);
+    mFd = -1;
 }
 
 int IPCThreadState::takePassedFd() {
@@ -135,9 +145,7 @@ status_t IPCThreadState::receive(ipc::Message* msg) {
     const ssize_t n = ipc::receiveMessage(mFd, mIn.data(), mIn.size());
     if (n <= 0 || !ipc::parseMessage(mIn.data(), size_t(n), msg) ||
         !ipc::validObjectOffsets(msg->hdr.dataSize, msg->offsets, msg->hdr.objectCount)) {
-        __android_log_print(ANDROID_LOG_ERROR, kTag, "lost the binder driver (%zd)", n);
-        closeDriverFd(mFd);
-        mFd = -1;
+        dropConnection();
         return DEAD_OBJECT;
     }
     if (msg->hdr.type == ipc::LANE || msg->hdr.type == ipc::LANE_OPEN) mPassedFd = receiveTrackedFd(mFd);

@@ -51,6 +51,7 @@ private:
     static status_t replyStatus(const Parcel& reply, status_t error);
 
     bool connect();
+    void dropConnection();
     status_t send(uint32_t type, uint32_t flags, uint64_t target, uint64_t id, uint32_t code, int32_t status,
                   const Parcel* parcel);
     status_t receive(ipc::Message* msg);
