@@ -175,7 +175,7 @@ void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid
         const ssize_t n = ipc::receiveMessage(fd, in.data(), in.size());
         ipc::Message msg;
         if (n <= 0 || !ipc::parseMessage(in.data(), size_t(n), &msg) || msg.hdr.type != ipc::TRANSACTION ||
-            msg.hdr.objectCount != 0 || (msg.hdr.flags & ipc::FLAG_ONEWAY) != 0 || answerUnread(fd)) {
+            msg.hdr.objectCount != 0 || (msg.hdr.flags & ipc::FLAG_ONEWAY) != 0 || callerAhead(fd)) {
             break;
         }
         served.markUsed();
@@ -190,10 +190,11 @@ void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid
 
 // A lane holds one call at a time, as a thread waits for one reply at a
 // time: a caller that calls again before it has read the last answer (still
-// in the socket, counted against this end) breaks the lane.
-bool IPCThreadState::answerUnread(int fd) {
-    int queued = 0;
-    return ioctl(fd, SIOCOUTQ, &queued) != 0 || queued > 0;
+// in the socket, counted against this end), or has sent another call behind
+// this one, breaks the lane.
+bool IPCThreadState::callerAhead(int fd) {
+    int unread = 0, behind = 0;
+    return ioctl(fd, SIOCOUTQ, &unread) != 0 || unread > 0 || ioctl(fd, SIOCINQ, &behind) != 0 || behind > 0;
 }
 
 // Returns false when the lane has broken, or its caller has gone.
