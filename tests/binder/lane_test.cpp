@@ -1180,11 +1180,26 @@ TEST_F(LaneTest, ALaneAnswerNamesTheCallItAnswers) {
 }
 
 // A lane holds one call at a time, as a thread of the driver waits for one
-// reply at a time: calls sent without reading the answers are not all served.
+// reply at a time: a call sent before the last one was answered breaks the
+// lane, and calls sent at once are not all served.
 TEST_F(LaneTest, ALaneServesOneCallAtATime) {
     constexpr int kCalls = 50;
     const sp<IBinder> svc = startService("lane.onecall");
     ASSERT_NE(nullptr, svc);
+    std::thread([&] {
+        const int lane = warmLaneEnd(svc);
+        ASSERT_GE(lane, 0);
+        ASSERT_EQ(0, sendLaneCall(lane, TestService::PARK, 100));
+        ASSERT_EQ('!', latch.wait()) << "the first call is inside the service";
+        ASSERT_EQ(0, sendLaneCall(lane, TestService::THREAD_NAME, 101));
+        std::thread([&] {
+            Parcel data, reply;
+            EXPECT_EQ(NO_ERROR, svc->transact(TestService::UNPARK, data, &reply));
+        }).join();
+        const LaneAnswer a = laneAnswer(lane);
+        EXPECT_FALSE(a.timedOut);
+        EXPECT_EQ(0u, a.type) << "answered, with the next call sent before";
+    }).join();
     std::thread([&] {
         const int lane = warmLaneEnd(svc);
         ASSERT_GE(lane, 0);
@@ -1194,7 +1209,7 @@ TEST_F(LaneTest, ALaneServesOneCallAtATime) {
         for (LaneAnswer a = laneAnswer(lane); a.type == uint32_t(ipc::REPLY_DELIVERED); a = laneAnswer(lane)) {
             answered++;
         }
-        EXPECT_LE(answered, 1) << "of " << sent << " calls sent at once";
+        EXPECT_LT(answered, sent) << "calls sent at once, all served";
     }).join();
     EXPECT_TRUE(expectWarmLane(svc)) << "the other callers' lanes";
 }

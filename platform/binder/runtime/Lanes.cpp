@@ -3,8 +3,8 @@
 // way, as on a socket pair. What needs the driver's global view goes back
 // to it: a serving thread that calls out, or replies with objects, first
 // moves its call over to the driver, and the caller then waits there.
-#include <pthread.h>
 #include <linux/sockios.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <sys/ioctl.h>
 #include <time.h>
@@ -175,7 +175,7 @@ void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid
         const ssize_t n = ipc::receiveMessage(fd, in.data(), in.size());
         ipc::Message msg;
         if (n <= 0 || !ipc::parseMessage(in.data(), size_t(n), &msg) || msg.hdr.type != ipc::TRANSACTION ||
-            msg.hdr.objectCount != 0 || (msg.hdr.flags & ipc::FLAG_ONEWAY) != 0 || callerAhead(fd)) {
+            msg.hdr.objectCount != 0 || (msg.hdr.flags & ipc::FLAG_ONEWAY) != 0) {
             break;
         }
         served.markUsed();
@@ -188,13 +188,12 @@ void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid
     mProcess->sendControl(ipc::LANE_CLOSED, laneId);
 }
 
-// A lane holds one call at a time, as a thread waits for one reply at a
-// time: a caller that calls again before it has read the last answer (still
-// in the socket, counted against this end), or has sent another call behind
-// this one, breaks the lane.
-bool IPCThreadState::callerAhead(int fd) {
-    int unread = 0, behind = 0;
-    return ioctl(fd, SIOCOUTQ, &unread) != 0 || unread > 0 || ioctl(fd, SIOCINQ, &behind) != 0 || behind > 0;
+// A lane holds one call at a time, as a thread of the driver waits for one
+// reply at a time: a caller that has sent another call before this one is
+// answered breaks the lane, as the driver closes such a thread's connection.
+bool IPCThreadState::callBehind(int fd) {
+    int queued = 0;
+    return ioctl(fd, SIOCINQ, &queued) != 0 || queued > 0;
 }
 
 // Returns false when the lane has broken, or its caller has gone.
@@ -211,6 +210,11 @@ bool IPCThreadState::serveLaneCall(const sp<BBinder>& target, const ipc::Message
     mCallingPid = mMyPid;
     mCallingUid = getuid();
     mLaneCall.active = false;
+    if (callBehind(mLaneCall.fd)) {
+        reply->freeData();
+        data->freeData();
+        return false;
+    }
     status_t status = replyStatus(*reply, error);
     if (!mLaneCall.moved && !mLaneCall.orphaned && status == NO_ERROR && reply->objectsCount() > 0) {
         // Objects are the driver's to translate; a call that cannot go there still gets its answer.

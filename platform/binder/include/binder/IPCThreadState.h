@@ -73,7 +73,7 @@ private:
     status_t awaitLaneCall(int32_t handle, uint64_t laneId, uint32_t call, Parcel* reply);
     void startLane(const ipc::Message& msg);
     void serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid_t uid, uint64_t laneId);
-    static bool callerAhead(int fd);
+    static bool callBehind(int fd);
     bool serveLaneCall(const sp<BBinder>& target, const ipc::Message& msg, Parcel* data, Parcel* reply);
     status_t moveLaneCall();
     status_t moveLaneCallForCallOut();
