@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include <binder/Parcel.h>
@@ -57,11 +58,12 @@ public:
 
     void prologue();
     void step();
+    void checkInvariants();
     void end();
 
 private:
     void connect(size_t slot, pid_t pid);
-    void send(size_t slot, uint32_t type, uint32_t flags, uint64_t target, uint64_t id = 0);
+    void send(size_t slot, uint32_t type, uint32_t flags, uint64_t target, uint64_t id = 0, uint32_t code = 0);
     void disconnect(size_t slot);
     void nameContextManager();
     void moveLane();
@@ -132,6 +134,13 @@ void Session::step() {
     closeRequested();
 }
 
+void Session::checkInvariants() {
+    const std::string broken = mDriver.brokenInvariant();
+    if (broken.empty()) return;
+    dprintf(STDERR_FILENO, "driver_fuzzer: %s\n", broken.c_str());
+    abort();
+}
+
 void Session::end() {
     for (size_t slot = 0; slot < kSlots; slot++) {
         disconnect(slot);
@@ -164,8 +173,8 @@ void Session::nameContextManager() {
 
 // What a lane's two sides do: the thread asked to serve it takes it; when its
 // call moves over to the driver, the serving side takes it over (here from the thread that was asked to serve
-// the lane), the caller waits for it, in either order; then the serving
-// side mostly replies to the call it was given.
+// the lane), and the caller, whose lane may end before or after, asks the
+// driver for it; then the serving side mostly replies to the call it was given.
 void Session::moveLane() {
     const uint64_t lane = mTransport.lane(mIn.ConsumeIntegral<uint8_t>());
     const FakeTransport::LaneEnds ends = mTransport.laneEnds(lane);
@@ -180,20 +189,23 @@ void Session::moveLane() {
     // Not handed to a caller yet: the serving side takes it.
     if (server != kSlots && ends.caller == 0) return send(server, DONE, 0, 0, lane);
     if (server == kSlots || caller == kSlots) return;
+    const auto call = mIn.ConsumeIntegralInRange<uint32_t>(1, 3);
     const bool awaitFirst = mIn.ConsumeBool();
-    if (awaitFirst) send(caller, AWAIT_LANE, 0, 0, lane);
-    if (mSlots[server] != kNoConn) send(server, ADOPT_LANE, 0, 0, lane);
-    if (!awaitFirst && mSlots[caller] != kNoConn) send(caller, AWAIT_LANE, 0, 0, lane);
+    const bool await = awaitFirst || mIn.ConsumeBool();
+    if (awaitFirst) send(caller, AWAIT_LANE, 0, 1, lane, call);
+    if (mSlots[server] != kNoConn) send(server, ADOPT_LANE, 0, 0, lane, call);
+    if (!awaitFirst && await && mSlots[caller] != kNoConn) send(caller, AWAIT_LANE, 0, 1, lane, call);
     if (mSlots[server] != kNoConn && !rarely()) send(server, REPLY, 0, 0, mTransport.lastAck(ends.server));
 }
 
 // A message without payload, as the runtime sends it.
-void Session::send(size_t slot, uint32_t type, uint32_t flags, uint64_t target, uint64_t id) {
+void Session::send(size_t slot, uint32_t type, uint32_t flags, uint64_t target, uint64_t id, uint32_t code) {
     MsgHeader h{};
     h.type = type;
     h.flags = flags;
     h.target = target;
     h.id = id;
+    h.code = code;
     mDriver.onMessage(mSlots[slot], reinterpret_cast<const uint8_t*>(&h), sizeof h, false);
     closeRequested();
 }
@@ -340,7 +352,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     Session session(in);
     session.prologue();
-    while (in.remaining_bytes() > 0) session.step();
+    while (in.remaining_bytes() > 0) {
+        session.step();
+        session.checkInvariants();
+    }
     session.end();
     return 0;
 }

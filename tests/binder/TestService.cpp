@@ -3,6 +3,8 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
+
 #include <binder/IPCThreadState.h>
 #include <binder/IServiceManager.h>
 #include <binder/ProcessState.h>
@@ -18,6 +20,15 @@ String8 threadName() {
     pthread_getname_np(pthread_self(), name, sizeof name);
     return String8(name);
 }
+
+// NEW_OBJECT's objects, counted while they live.
+std::atomic<int> gLiveObjects{0};
+
+class CountedObject : public BBinder {
+public:
+    CountedObject() { gLiveObjects++; }
+    ~CountedObject() override { gLiveObjects--; }
+};
 
 }  // namespace
 
@@ -46,12 +57,11 @@ void TestService::callBack(const sp<IBinder>& cb, int32_t value, Parcel* reply) 
     reply->writeInt32(answer.readInt32());
 }
 
-void TestService::park(Parcel* reply) {
+bool TestService::park() {
     std::unique_lock<std::mutex> lock(mLock);
     if (mLatch) mLatch->signal();
     const int unparks = mUnparks;
-    const bool let = mUnparked.wait_for(lock, std::chrono::seconds(20), [&] { return mUnparks != unparks; });
-    reply->writeInt32(let ? 1 : 0);
+    return mUnparked.wait_for(lock, std::chrono::seconds(20), [&] { return mUnparks != unparks; });
 }
 
 status_t TestService::onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) {
@@ -151,14 +161,31 @@ status_t TestService::onTransact(uint32_t code, const Parcel& data, Parcel* repl
             return NO_ERROR;
         }
         case PARK:
-            park(reply);
+            reply->writeInt32(park() ? 1 : 0);
             return NO_ERROR;
+        case PARKED_CALL_HELD: {
+            park();
+            sp<IBinder> held;
+            {
+                std::lock_guard<std::mutex> lock(mLock);
+                held = mHeld;
+            }
+            callBack(held, data.readInt32(), reply);
+            const int32_t err = reply->readInt32();
+            std::lock_guard<std::mutex> lock(mLock);
+            mRecords.push_back(err);
+            return NO_ERROR;
+        }
         case UNPARK: {
             std::lock_guard<std::mutex> lock(mLock);
             mUnparks++;
             mUnparked.notify_all();
             return NO_ERROR;
         }
+        case NEW_OBJECT:
+            return reply->writeStrongBinder(new CountedObject());
+        case LIVE_OBJECTS:
+            return reply->writeInt32(gLiveObjects.load());
         default:
             return BBinder::onTransact(code, data, reply, flags);
     }

@@ -35,6 +35,9 @@ public:
         CALL_HELD,     // calls the held object as CALL_BACK calls the given one, then writes the serving thread's name
         PARK,          // signals the latch and waits for UNPARK (20 s at most); 1 if let go, 0 after the time-out
         UNPARK,        // lets every parked call go on
+        NEW_OBJECT,    // replies with a new object, counted while it lives
+        LIVE_OBJECTS,  // how many objects NEW_OBJECT made live now
+        PARKED_CALL_HELD,  // parks as PARK, then calls the held object as CALL_HELD and records the call's status
     };
     static constexpr uint32_t CALLBACK_CODE = 42;
     static constexpr const char16_t* kDescriptor = u"koral.test.ITestService";
@@ -50,7 +53,7 @@ protected:
 private:
     void echo(const android::Parcel& data, android::Parcel* reply);
     static void callBack(const android::sp<android::IBinder>& cb, int32_t value, android::Parcel* reply);
-    void park(android::Parcel* reply);
+    bool park();
 
     ProcessLatch* mLatch;
     std::mutex mLock;

@@ -1,12 +1,17 @@
 // What callers rely on across processes, beyond the runtime's own tests:
 // a call back through a third process reaches the thread that waits for it,
 // and the death of a service ends every call waiting on it.
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -140,6 +145,57 @@ TEST_F(CallGuaranteesTest, EveryCallerWaitingOnAServiceGetsDeadObjectWhenItDies)
     EXPECT_EQ(0, failures.load());
     EXPECT_EQ(0, waitChild(other, 20000));
     children.erase(std::find(children.begin(), children.end(), other));
+}
+
+// This process's connections to the driver at `path`.
+std::vector<int> driverConnections(const std::string& path) {
+    std::vector<int> fds;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        const int fd = std::stoi(entry.path().filename());
+        sockaddr_un peer{};
+        socklen_t len = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) == 0 && peer.sun_family == AF_UNIX &&
+            len > sizeof(sa_family_t) && path == peer.sun_path) {
+            fds.push_back(fd);
+        }
+    }
+    return fds;
+}
+
+// Only the target's death ends a proxy: a call that fails on this side's own
+// way to the driver leaves the proxy alive, and the next call goes through,
+// on a new connection.
+TEST(CallGuaranteeTest, AFailureOnTheCallersOwnWayToTheDriverMarksNoProxyDead) {
+    BinderWorld world;
+    const pid_t service = startTestService("guarantee.own");
+    ASSERT_GT(service, 0);
+    const sp<IBinder> svc = defaultServiceManager()->checkService(String16("guarantee.own"));
+    ASSERT_NE(nullptr, svc);
+    std::thread([&] {
+        // Calls with an object go through the driver, on this thread's connection.
+        auto call = [&] {
+            Parcel data, reply;
+            data.writeStrongBinder(new BBinder());
+            return svc->transact(TestService::NOTE_THREAD, data, &reply);
+        };
+        const std::vector<int> before = driverConnections(world.socketPath());
+        ASSERT_EQ(NO_ERROR, call());
+        std::vector<int> added;
+        for (int fd : driverConnections(world.socketPath())) {
+            if (std::find(before.begin(), before.end(), fd) == before.end()) added.push_back(fd);
+        }
+        ASSERT_EQ(1u, added.size()) << "this thread's connection";
+        // Garbage makes the driver close this thread's connection, and only it; the next call finds it closed.
+        ASSERT_EQ(1, send(added[0], "x", 1, MSG_NOSIGNAL));
+        pollfd closed{added[0], POLLRDHUP, 0};
+        ASSERT_EQ(1, poll(&closed, 1, 5000));
+        EXPECT_EQ(DEAD_OBJECT, call());
+        EXPECT_TRUE(svc->isBinderAlive());
+        EXPECT_EQ(NO_ERROR, call());
+    }).join();
+    kill(service, SIGKILL);
+    waitChild(service);
 }
 
 }  // namespace

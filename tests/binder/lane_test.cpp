@@ -23,6 +23,7 @@
 #include <vector>
 
 #include <binder/Binder.h>
+#include <binder/BpBinder.h>
 #include <binder/IPCThreadState.h>
 #include <binder/IServiceManager.h>
 #include <binder/Parcel.h>
@@ -56,6 +57,33 @@ private:
 };
 
 pid_t threadId() { return static_cast<pid_t>(syscall(SYS_gettid)); }
+
+// Where a test's threads wait, alive with their lanes, while the test looks.
+class Rendezvous {
+public:
+    // A thread has come, and waits to be let go.
+    void arriveAndWait() {
+        std::unique_lock<std::mutex> guard(mLock);
+        mArrived++;
+        mChanged.notify_all();
+        mChanged.wait(guard, [&] { return mReleased; });
+    }
+    void awaitArrivals(int n) {
+        std::unique_lock<std::mutex> guard(mLock);
+        mChanged.wait(guard, [&] { return mArrived >= n; });
+    }
+    void release() {
+        std::lock_guard<std::mutex> guard(mLock);
+        mReleased = true;
+        mChanged.notify_all();
+    }
+
+private:
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    int mArrived = 0;
+    bool mReleased = false;
+};
 
 sp<IBinder> lookup(const std::string& name) { return defaultServiceManager()->checkService(String16(name.c_str())); }
 
@@ -197,13 +225,15 @@ char warmUpByte(const Served& s) { return s.err != NO_ERROR ? 'x' : s.onLane() ?
 // it; notes the thread it ran on.
 class CallBackTarget : public BBinder {
 public:
-    explicit CallBackTarget(sp<IBinder> next = nullptr) : mNext(std::move(next)) {}
+    explicit CallBackTarget(sp<IBinder> next = nullptr, ProcessLatch* called = nullptr)
+        : mNext(std::move(next)), mCalled(called) {}
     std::atomic<pid_t> ranOn{0};
 
 protected:
     status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) override {
         if (code != TestService::CALLBACK_CODE) return BBinder::onTransact(code, data, reply, flags);
         ranOn = threadId();
+        if (mCalled != nullptr) mCalled->signal();
         const int32_t value = data.readInt32();
         if (mNext == nullptr) return reply->writeInt32(value * 2);
         Parcel request, answer;
@@ -214,6 +244,7 @@ protected:
 
 private:
     const sp<IBinder> mNext;
+    ProcessLatch* const mCalled;
 };
 
 // Counts the death notices of one object.
@@ -248,6 +279,28 @@ pid_t startBoundedService(const char* name, size_t maxThreads) {
     return -1;
 }
 
+// Forks a third process that gives the service `name` an object of its own
+// to call (it doubles, and signals `called` each time); its pid once the
+// service holds it, or -1.
+pid_t startHeldDoubler(const char* name, ProcessLatch* called) {
+    ProcessLatch ready;
+    const pid_t pid = forkChild([&]() -> int {
+        const sp<IBinder> svc = lookup(name);
+        if (svc == nullptr) {
+            ready.signal('x');
+            return kNoService;
+        }
+        ProcessState::self()->startThreadPool();
+        Parcel hold, none;
+        hold.writeStrongBinder(new CallBackTarget(nullptr, called));
+        ready.signal(svc->transact(TestService::HOLD, hold, &none) == NO_ERROR ? 'r' : 'x');
+        for (;;) pause();
+    });
+    if (pid > 0 && ready.wait() == 'r') return pid;
+    if (pid > 0) waitChild(pid);
+    return -1;
+}
+
 class LaneTest : public ::testing::Test {
 protected:
     explicit LaneTest(BinderWorld::Start start = BinderWorld::Start::DriverAndRegistry,
@@ -268,6 +321,17 @@ protected:
         if (pid > 0) children.push_back(pid);
         if (outPid) *outPid = pid;
         return lookup(name);
+    }
+
+    // Starts a TestService process that holds an object of a third process
+    // to call out to (see startHeldDoubler), and looks it up.
+    sp<IBinder> startCallingOut(const char* name, ProcessLatch* called) {
+        const sp<IBinder> svc = startService(name);
+        const pid_t third = svc == nullptr ? -1 : startHeldDoubler(name, called);
+        EXPECT_GT(third, 0);
+        if (third <= 0) return nullptr;
+        children.push_back(third);
+        return svc;
     }
 
     // One-way calls to one object run in order: once a last one has run, so
@@ -516,6 +580,51 @@ TEST_F(LaneTest, ObjectsInTheReplyToALaneCallKeepTheirIdentity) {
         const Served after = whoServes(svc);
         EXPECT_TRUE(after.onLane()) << "after the replies, a call served on \"" << after.thread << "\"";
     }
+}
+
+// Polls until the service's NEW_OBJECT objects are all gone; the last count seen.
+// It asks from a thread of its own, so that no call on the caller's lanes lets anything go.
+int awaitNoLiveObjects(const sp<IBinder>& svc) {
+    int live = -1;
+    std::thread([&] {
+        const Deadline deadline;
+        do {
+            Parcel data, reply;
+            live = svc->transact(TestService::LIVE_OBJECTS, data, &reply) == NO_ERROR ? reply.readInt32() : -1;
+            if (live != 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } while (live != 0 && !deadline.passed());
+    }).join();
+    return live;
+}
+
+// A lane's reply lets go of its objects once it is sent, as a reply through
+// the driver does: what the caller releases is released in the owner.
+TEST_F(LaneTest, ObjectsOfALaneReplyLiveNoLongerThanTheirHolders) {
+    constexpr int kThreads = 8;
+    constexpr int kCycles = 25;
+    const sp<IBinder> svc = startService("lane.lifetime");
+    ASSERT_NE(nullptr, svc);
+    std::atomic<int> failed{0};
+    Rendezvous callersLive;  // and so do their lanes
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; t++) {
+        threads.emplace_back([&] {
+            if (!expectWarmLane(svc)) failed++;
+            for (int i = 0; i < kCycles; i++) {
+                Parcel data, reply;
+                if (svc->transact(TestService::NEW_OBJECT, data, &reply) != NO_ERROR ||
+                    reply.readStrongBinder() == nullptr) {
+                    failed++;
+                }
+            }
+            callersLive.arriveAndWait();
+        });
+    }
+    callersLive.awaitArrivals(kThreads);
+    EXPECT_EQ(0, failed.load());
+    EXPECT_EQ(0, awaitNoLiveObjects(svc)) << "objects the owner still holds after their holders let go";
+    callersLive.release();
+    for (std::thread& t : threads) t.join();
 }
 
 // ---- statuses and payloads ---------------------------------------------
@@ -800,6 +909,62 @@ TEST_F(LaneTest, AServiceGetsNoMoreLanesThanItsPoolMayHaveThreads) {
     }
 }
 
+// A thread that calls once, and may never call again, starts no thread in the service.
+TEST_F(LaneTest, ThreadsThatCallOnceStartNoLaneThread) {
+    constexpr int kThreads = 16;
+    pid_t service;
+    const sp<IBinder> svc = startService("lane.once", &service);
+    ASSERT_NE(nullptr, svc);
+    Rendezvous callersLive;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; i++) {
+        threads.emplace_back([&] {
+            EXPECT_EQ(NO_ERROR, whoServes(svc).err);
+            // And once more through the driver, which any lane would have reached this thread by.
+            Parcel data, reply;
+            data.writeStrongBinder(new BBinder());
+            EXPECT_EQ(NO_ERROR, svc->transact(TestService::NOTE_THREAD, data, &reply));
+            callersLive.arriveAndWait();
+        });
+    }
+    callersLive.awaitArrivals(kThreads);
+    EXPECT_EQ(0, laneThreads(service));
+    callersLive.release();
+    for (std::thread& t : threads) t.join();
+}
+
+// Idle lanes do not pin a service's places: a new caller gets the place of
+// the lane used least recently, and that lane's caller goes on calling.
+TEST_F(LaneTest, AnIdleLaneMakesRoomForANewCaller) {
+    const pid_t service = startBoundedService("lane.reclaim", 1);
+    ASSERT_GT(service, 0);
+    children.push_back(service);
+    const sp<IBinder> svc = lookup("lane.reclaim");
+    ASSERT_NE(nullptr, svc);
+    std::mutex lock;
+    std::condition_variable changed;
+    int step = 0;  // 1: the first caller has its lane; 2: the second has had its turn
+    auto await = [&](int s) {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [&] { return step >= s; });
+    };
+    auto advance = [&](int s) {
+        std::lock_guard<std::mutex> guard(lock);
+        step = s;
+        changed.notify_all();
+    };
+    std::thread first([&] {
+        EXPECT_TRUE(expectWarmLane(svc));
+        advance(1);
+        await(2);
+        for (int i = 0; i < kWarmUpCalls; i++) EXPECT_EQ(NO_ERROR, whoServes(svc).err) << "call " << i + 1;
+    });
+    await(1);
+    std::thread([&] { EXPECT_TRUE(expectWarmLane(svc)) << "the second caller"; }).join();
+    advance(2);
+    first.join();
+}
+
 // ---- the end of a lane -------------------------------------------------
 
 TEST_F(LaneTest, ALaneEndsWithTheCallersLastProxyOrItsThread) {
@@ -893,6 +1058,7 @@ int warmLaneEnd(const sp<IBinder>& svc) {
 struct LaneAnswer {
     uint32_t type = 0;  // 0: the lane ended
     int32_t status = 0;
+    uint64_t id = 0;
     bool timedOut = false;
 };
 
@@ -909,6 +1075,7 @@ LaneAnswer laneAnswer(int fd, Parcel* reply = nullptr) {
     if (n <= 0 || !ipc::parseMessage(in.data(), size_t(n), &msg)) return a;
     a.type = msg.hdr.type;
     a.status = msg.hdr.status;
+    a.id = msg.hdr.id;
     if (reply != nullptr) reply->ipcSetData(msg.data, msg.hdr.dataSize, {}, {});
     return a;
 }
@@ -985,6 +1152,330 @@ TEST_F(LaneTest, AMessageALaneDoesNotCarryIsNotServed) {
         EXPECT_EQ(nullptr, reply.readStrongBinder()) << "the service holds what it was handed";
     }
     EXPECT_EQ(1, awaitLaneThreads(service, 1)) << "only this thread's lane is left";
+}
+
+// A call to send on a lane end by hand: its code, number and one value.
+int sendLaneCall(int lane, uint32_t code, uint64_t number, int32_t value = 0) {
+    Parcel data;
+    data.writeInt32(value);
+    ipc::MsgHeader hdr = ipc::makeHeader(ipc::TRANSACTION, 0, 0, code, number);
+    hdr.dataSize = static_cast<uint32_t>(data.dataSize());
+    return ipc::sendMessage(lane, hdr, data.data(), nullptr);
+}
+
+// An answer on a lane is for the call it names: a caller takes no answer for another.
+TEST_F(LaneTest, ALaneAnswerNamesTheCallItAnswers) {
+    const sp<IBinder> svc = startService("lane.numbers");
+    ASSERT_NE(nullptr, svc);
+    const int lane = warmLaneEnd(svc);
+    ASSERT_GE(lane, 0);
+    for (const uint64_t number : {uint64_t(1000), uint64_t(7), uint64_t(0xfffffffe)}) {
+        SCOPED_TRACE(number);
+        ASSERT_EQ(0, sendLaneCall(lane, TestService::THREAD_NAME, number));
+        const LaneAnswer a = laneAnswer(lane);
+        EXPECT_EQ(uint32_t(ipc::REPLY_DELIVERED), a.type);
+        EXPECT_EQ(number, a.id);
+    }
+    EXPECT_TRUE(whoServes(svc).onLane()) << "the thread's own calls after those";
+}
+
+// A lane holds one call at a time, as a thread of the driver waits for one
+// reply at a time: a call sent before the last one was answered breaks the
+// lane, and calls sent at once are not all served.
+TEST_F(LaneTest, ALaneServesOneCallAtATime) {
+    constexpr int kCalls = 50;
+    const sp<IBinder> svc = startService("lane.onecall");
+    ASSERT_NE(nullptr, svc);
+    std::thread([&] {
+        const int lane = warmLaneEnd(svc);
+        ASSERT_GE(lane, 0);
+        ASSERT_EQ(0, sendLaneCall(lane, TestService::PARK, 100));
+        ASSERT_EQ('!', latch.wait()) << "the first call is inside the service";
+        ASSERT_EQ(0, sendLaneCall(lane, TestService::THREAD_NAME, 101));
+        std::thread([&] {
+            Parcel data, reply;
+            EXPECT_EQ(NO_ERROR, svc->transact(TestService::UNPARK, data, &reply));
+        }).join();
+        const LaneAnswer a = laneAnswer(lane);
+        EXPECT_FALSE(a.timedOut);
+        EXPECT_EQ(0u, a.type) << "answered, with the next call sent before";
+    }).join();
+    std::thread([&] {
+        const int lane = warmLaneEnd(svc);
+        ASSERT_GE(lane, 0);
+        int sent = 0;
+        while (sent < kCalls && sendLaneCall(lane, TestService::THREAD_NAME, uint64_t(sent) + 100) == 0) sent++;
+        int answered = 0;
+        for (LaneAnswer a = laneAnswer(lane); a.type == uint32_t(ipc::REPLY_DELIVERED); a = laneAnswer(lane)) {
+            answered++;
+        }
+        EXPECT_LT(answered, sent) << "calls sent at once, all served";
+    }).join();
+    EXPECT_TRUE(expectWarmLane(svc)) << "the other callers' lanes";
+}
+
+// ---- every failure answers the caller; no caller holds a service --------
+
+// A call out of a lane call is the service's own: a caller that learns its
+// call moved to the driver, and then never waits for it, holds nothing.
+TEST_F(LaneTest, ACallOutOfALaneCallNeverWaitsForItsCaller) {
+    ProcessLatch called;
+    const sp<IBinder> svc = startCallingOut("lane.callout", &called);
+    ASSERT_NE(nullptr, svc);
+    std::thread([&] {
+        const int lane = warmLaneEnd(svc);
+        ASSERT_GE(lane, 0);
+        ASSERT_EQ(0, sendLaneCall(lane, TestService::CALL_HELD, 1000, 21));
+        const LaneAnswer a = laneAnswer(lane);
+        EXPECT_EQ(uint32_t(ipc::LANE_MOVED), a.type);
+        EXPECT_EQ(1000u, a.id);
+        EXPECT_EQ('!', called.wait(kLaneChangeMs)) << "the call out waited for the caller";
+    }).join();
+    Parcel data, reply;
+    data.writeInt32(21);
+    ASSERT_EQ(NO_ERROR, svc->transact(TestService::CALL_HELD, data, &reply));
+    EXPECT_EQ(NO_ERROR, reply.readInt32());
+    EXPECT_EQ(42, reply.readInt32());
+}
+
+// Its values, once GET_RECORDS has `count` of them, for five seconds at most.
+std::vector<int32_t> awaitRecords(const sp<IBinder>& svc, size_t count) {
+    const Deadline deadline;
+    std::vector<int32_t> values;
+    for (;;) {
+        Parcel data, reply;
+        if (svc->transact(TestService::GET_RECORDS, data, &reply) != NO_ERROR) return values;
+        values.assign(size_t(std::max(0, reply.readInt32())), 0);
+        for (int32_t& v : values) v = reply.readInt32();
+        if (values.size() >= count || deadline.passed()) return values;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// One client's death never cuts a service off from another: the call out of
+// a lane call whose caller has died goes through, as a relayed one does, and
+// the service's proxy of the third process stays alive for everyone.
+TEST_F(LaneTest, ACallOutOfALaneCallGoesThroughWhenItsCallerHasDied) {
+    ProcessState::self()->startThreadPool();  // death notices come on pool threads
+    ProcessLatch called;
+    const sp<IBinder> svc = startCallingOut("lane.orphan", &called);
+    ASSERT_NE(nullptr, svc);
+    ProcessLatch warmed;
+    const pid_t caller = forkChild([&]() -> int {
+        const sp<IBinder> own = lookup("lane.orphan");
+        if (own == nullptr || defaultServiceManager()->addService(String16("lane.orphan.caller"), new BBinder()) != 0) {
+            warmed.signal('x');
+            return kNoService;
+        }
+        warmed.signal(warmUpByte(warmLane(own)));
+        Parcel data, reply;
+        data.writeInt32(21);
+        own->transact(TestService::PARKED_CALL_HELD, data, &reply);
+        for (;;) pause();
+    });
+    children.push_back(caller);
+    ASSERT_EQ('l', warmed.wait()) << "the caller's warm-up was not served on a lane";
+    const sp<IBinder> callerObject = lookup("lane.orphan.caller");
+    ASSERT_NE(nullptr, callerObject);
+    const sp<DeathWatch> watch = new DeathWatch();
+    ASSERT_EQ(NO_ERROR, callerObject->linkToDeath(watch));
+    ASSERT_EQ('!', latch.wait()) << "the call is inside the service";
+    kill(caller, SIGKILL);
+    EXPECT_EQ(-SIGKILL, reap(caller));
+    ASSERT_EQ(1, watch->deathsWithin(kLaneChangeMs)) << "the driver has handled the caller's death";
+    Parcel unpark, none;
+    ASSERT_EQ(NO_ERROR, svc->transact(TestService::UNPARK, unpark, &none));
+    EXPECT_EQ('!', called.wait(kLaneChangeMs)) << "the call out did not reach the third process";
+    EXPECT_EQ(std::vector<int32_t>{NO_ERROR}, awaitRecords(svc, 1)) << "the call out's status";
+    Parcel data, reply;
+    data.writeInt32(21);
+    ASSERT_EQ(NO_ERROR, svc->transact(TestService::CALL_HELD, data, &reply));
+    EXPECT_EQ(NO_ERROR, reply.readInt32()) << "the service's proxy of the third process";
+    EXPECT_EQ(42, reply.readInt32());
+}
+
+// A reply with objects goes through the driver: when the serving thread
+// cannot reach it, the caller is answered all the same.
+TEST_F(LaneTest, AReplyWithObjectsThatCannotReachTheDriverIsAnsweredAsFailed) {
+    ASSERT_NE(nullptr, startService("lane.unreachable"));
+    ProcessLatch warmed, go;
+    const pid_t caller = forkChild([&]() -> int {
+        const sp<IBinder> own = lookup("lane.unreachable");
+        Parcel hold, none;
+        hold.writeStrongBinder(new BBinder());
+        if (own == nullptr || own->transact(TestService::HOLD, hold, &none) != NO_ERROR) {
+            warmed.signal('x');
+            return kNoService;
+        }
+        warmed.signal(warmUpByte(warmLane(own)));
+        if (go.wait() == 0) return kCallFailed;
+        Parcel data, reply;
+        return own->transact(TestService::RETURN_HELD, data, &reply) == FAILED_TRANSACTION ? kDone : kCallFailed;
+    });
+    children.push_back(caller);
+    ASSERT_EQ('l', warmed.wait()) << "the caller's warm-up was not served on a lane";
+    // Paused past the greeting's time-out: the serving thread cannot join it.
+    ASSERT_EQ(0, kill(world.driverPid(), SIGSTOP));
+    go.signal();
+    const int rc = reap(caller, 15000);
+    kill(world.driverPid(), SIGCONT);
+    EXPECT_EQ(kDone, rc) << explain(rc);
+}
+
+// ---- revocation -----------------------------------------------------------
+
+// Whether the lane `fd` ends within the time a lane may take to go and then serves
+// no call: one sent fails, or is answered only by the lane's end.
+bool laneServesNoMore(int fd) {
+    pollfd p{fd, POLLRDHUP, 0};
+    EXPECT_EQ(1, poll(&p, 1, kLaneChangeMs)) << "the lane did not end";
+    if (sendLaneCall(fd, TestService::THREAD_NAME, 1) != 0) return true;
+    const LaneAnswer a = laneAnswer(fd);
+    EXPECT_EQ(0u, a.type) << "a call was served, status " << a.status;
+    return a.type == 0 && !a.timedOut;
+}
+
+// Nothing is reachable without a reference: once the driver has the caller's
+// last reference back, its lane serves no call, whoever still holds an end.
+TEST_F(LaneTest, ALaneServesNoMoreOnceItsCallerGaveItsReferenceBack) {
+    sp<IBinder> svc = startService("lane.revoked");
+    ASSERT_NE(nullptr, svc);
+    const int lane = warmLaneEnd(svc);
+    ASSERT_GE(lane, 0);
+    const int kept = dup(lane);
+    ASSERT_GE(kept, 0);
+    // Given back as the runtime does when the last proxy goes, the proxy kept aside.
+    ASSERT_EQ(NO_ERROR, ProcessState::self()->sendControl(ipc::DEC_HANDLE, svc->remoteBinder()->handle()));
+    EXPECT_TRUE(laneServesNoMore(kept));
+    close(kept);
+}
+
+// A process's death ends all its lanes at once: an end passed to another
+// process serves nothing, and no call carries the dead owner's identity.
+TEST_F(LaneTest, ALaneEndPassedOnServesNoMoreOnceItsOwnerHasDied) {
+    ASSERT_NE(nullptr, startService("lane.passed"));
+    int pair[2];
+    ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair));
+    const pid_t owner = forkChild([&]() -> int {
+        const sp<IBinder> own = lookup("lane.passed");
+        if (own == nullptr) return kNoService;
+        const int lane = warmLaneEnd(own);
+        if (lane < 0 || ipc::sendHeaderWithFd(pair[1], ipc::makeHeader(ipc::LANE), lane) != 0) return kCallFailed;
+        for (;;) pause();
+    });
+    children.push_back(owner);
+    close(pair[1]);
+    std::vector<uint8_t> in(ipc::kMaxMessage);
+    int passed = -1;
+    ASSERT_GT(ipc::receiveMessage(pair[0], in.data(), in.size(), 0, &passed), 0);
+    close(pair[0]);
+    ASSERT_GE(passed, 0);
+    ASSERT_EQ(0, sendLaneCall(passed, TestService::THREAD_NAME, 1));
+    EXPECT_EQ(uint32_t(ipc::REPLY_DELIVERED), laneAnswer(passed).type) << "served while its owner lives";
+    kill(owner, SIGKILL);
+    EXPECT_EQ(-SIGKILL, reap(owner));
+    EXPECT_TRUE(laneServesNoMore(passed));
+    close(passed);
+}
+
+// A thread that lets the last proxy go ends the others' lanes to it, but
+// each end's descriptor stays its owner's until the owner lets it go.
+TEST_F(LaneTest, OnlyItsOwnThreadClosesALaneEnd) {
+    sp<IBinder> svc = startService("lane.owner");
+    ASSERT_NE(nullptr, svc);
+    std::mutex lock;
+    std::condition_variable changed;
+    int end = -1;
+    bool dropped = false;
+    std::thread owner([&] {
+        const int fd = warmLaneEnd(svc);
+        std::unique_lock<std::mutex> guard(lock);
+        end = fd;
+        changed.notify_all();
+        changed.wait(guard, [&] { return dropped; });
+    });
+    struct stat before {};
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [&] { return end != -1; });
+    }
+    ASSERT_GE(end, 0);
+    ASSERT_EQ(0, fstat(end, &before));
+    svc.clear();  // the last proxy, here: the owner holds none
+    struct stat after {};
+    EXPECT_EQ(0, fstat(end, &after)) << "another thread closed the owner's end";
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    pollfd p{end, POLLRDHUP, 0};
+    EXPECT_EQ(1, poll(&p, 1, kLaneChangeMs)) << "the owner's lane did not end";
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        dropped = true;
+        changed.notify_all();
+    }
+    owner.join();
+}
+
+// ---- what the driver keeps ----------------------------------------------
+
+int openDescriptors(pid_t pid) {
+    std::error_code ec;
+    const std::filesystem::directory_iterator dir("/proc/" + std::to_string(pid) + "/fd", ec);
+    return ec ? -1 : int(std::distance(std::filesystem::begin(dir), std::filesystem::end(dir)));
+}
+
+// Polls until process `pid` has at most `expected` descriptors open; the last count seen.
+int awaitDescriptors(pid_t pid, int expected) {
+    const Deadline deadline;
+    int n = openDescriptors(pid);
+    while (n > expected && !deadline.passed()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        n = openDescriptors(pid);
+    }
+    return n;
+}
+
+// One round of short-lived threads that look a service up, get an object
+// from it over their lanes, send it back and let it go; the cycles that failed.
+int lookUpCallAndSendBack(const char* name) {
+    constexpr int kThreads = 8;
+    constexpr int kCycles = 50;
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; t++) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < kCycles; i++) {
+                const sp<IBinder> svc = lookup(name);
+                Parcel data, reply, back, none;
+                if (svc == nullptr || svc->transact(TestService::NEW_OBJECT, data, &reply) != NO_ERROR) {
+                    failed++;
+                    continue;
+                }
+                const sp<IBinder> object = reply.readStrongBinder();
+                back.writeStrongBinder(object);
+                if (object == nullptr || svc->transact(TestService::NOTE_THREAD, back, &none) != NO_ERROR) failed++;
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    return failed;
+}
+
+// Such threads leave the driver as they found it, every cycle succeeding,
+// once the service's pool (whose threads stay, as libbinder's do) has grown.
+TEST_F(LaneTest, ShortLivedCallersLeaveTheDriverAsTheyFoundIt) {
+    constexpr int kRounds = 8;
+    const pid_t service = startBoundedService("lane.baseline", 4);
+    ASSERT_GT(service, 0);
+    children.push_back(service);
+    ASSERT_NE(nullptr, lookup("lane.baseline"));
+    EXPECT_EQ(0, lookUpCallAndSendBack("lane.baseline")) << "cycles that failed while the pool grew";
+    ASSERT_EQ(0, awaitLaneThreads(service, 0));
+    const int baseline = openDescriptors(world.driverPid());
+    for (int round = 1; round <= kRounds; round++) {
+        EXPECT_EQ(0, lookUpCallAndSendBack("lane.baseline")) << "cycles that failed in round " << round;
+    }
+    EXPECT_EQ(0, awaitLaneThreads(service, 0));
+    EXPECT_LE(awaitDescriptors(world.driverPid(), baseline), baseline) << "binderd's descriptors";
 }
 
 }  // namespace

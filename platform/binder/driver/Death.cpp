@@ -11,11 +11,12 @@ namespace binderd {
 
 using namespace android::ipc;
 
-// A call that never reached its target: the caller learns that the target has gone.
+// A call that will not be answered: the thread that had it, or its whole process, has gone.
 void Driver::failPending(Txn* txn) {
     if (Thread* caller = txn->from) {
         eraseOutgoing(caller, txn);
-        sendHeader(caller->conn, DEAD_REPLY, android::DEAD_OBJECT);
+        const Process* owner = txn->target->owner;
+        sendDeadReply(caller->conn, owner == nullptr || owner->gone);
     }
     finishTxn(txn);
 }
@@ -95,6 +96,7 @@ void Driver::nodeDied(Node* node) {
 }
 
 void Driver::processGone(Process* p) {
+    p->gone = true;
     std::vector<Thread*> threads;
     for (auto& [conn, t] : p->threads) threads.push_back(t);
     for (Thread* t : threads) threadGone(t);

@@ -42,6 +42,12 @@ void Driver::sendHeader(int conn, uint32_t type, int32_t status, uint64_t target
     mTransport.send(conn, makeHeader(type, target, 0, 0, id, status), nullptr, nullptr);
 }
 
+// A call that cannot be answered; the caller learns whether its target has died.
+void Driver::sendDeadReply(int conn, bool targetDead) {
+    mTransport.send(conn, makeHeader(DEAD_REPLY, 0, targetDead ? FLAG_TARGET_DEAD : 0, 0, 0, android::DEAD_OBJECT),
+                    nullptr, nullptr);
+}
+
 void Driver::onConnect(int conn, pid_t pid, uid_t uid) { mConns[conn] = Conn{pid, uid}; }
 
 void Driver::onMessage(int conn, const uint8_t* buf, size_t len, bool truncated) {
@@ -116,8 +122,8 @@ void Driver::onThreadMessage(Thread* t, const Message& m) {
         case TRANSACTION: return onTransaction(t, m);
         case REPLY: return onReply(t, m.hdr, m.data, m.offsets);
         case DONE: return onDone(t, m.hdr.status);
-        case AWAIT_LANE: return onAwaitLane(t, m.hdr.id);
-        case ADOPT_LANE: return onAdoptLane(t, m.hdr.id);
+        case AWAIT_LANE: return onAwaitLane(t, m.hdr);
+        case ADOPT_LANE: return onAdoptLane(t, m.hdr.id, m.hdr.code);
         case ENTER_LOOPER: return onEnterLooper(t, (m.hdr.flags & LOOPER_MAIN) != 0);
         default: return protocolError(t->conn, "not a thread message");
     }

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "Protocol.h"
@@ -36,12 +37,23 @@ struct Process;
 struct Thread;
 struct Txn;
 
+// What the counts below always are, between two messages (brokenInvariant()
+// checks it; the driver fuzzer after every step):
+//   node->txns        the transactions addressed to the node (every Txn, one-way or not, from newTxn
+//                     until finishTxn), plus the lanes to it that are still opening (not yet answered
+//                     by their server): the node is not freed while either may still reach it.
+//   p->lanesServed    the lanes whose server is p: from the lane's making until its server refuses it,
+//                     says it has ended (LANE_CLOSED) or goes; a lane's thread keeps its place meanwhile,
+//                     whatever its caller does.
+//   p->lanesHeld      the lanes with a caller, a thread of p: from the making until the caller is
+//                     detached (its handle, its thread or its process gone, the lane refused or closed)
+//                     or the server goes.
 struct Node {
     uint64_t id = 0;
     Process* owner = nullptr;  // null once the owning process has gone
     uint64_t ptr = 0;
     std::set<Process*> holders;  // processes with a ref to it
-    size_t txns = 0;              // transactions addressed to it, not yet finished
+    size_t txns = 0;              // see above
     bool context = false;
     std::deque<Txn*> asyncQueue;  // one-way calls wait here while one is running
     bool asyncBusy = false;
@@ -54,7 +66,7 @@ struct Ref {
 };
 
 struct Work {
-    enum Kind { TXN, DEAD_BINDER, RELEASE_NODE, LANE_OPEN } kind;
+    enum Kind { TXN, DEAD_BINDER, RELEASE_NODE, LANE_OPEN, RECLAIM_LANE } kind;
     Txn* txn;
     uint64_t value;
 };
@@ -70,8 +82,11 @@ struct Thread {
     std::vector<Txn*> incoming;   // transactions it serves, innermost last
     std::vector<Txn*> outgoing;   // transactions it waits on, innermost last
     uint64_t laneWork = 0;        // the lane it was asked to serve, until it answers
-    uint64_t adopting = 0;        // the lane whose call it takes over, until its caller waits here
+    bool reclaimWork = false;     // it was asked to end a lane, until it answers
+    uint64_t movedLane = 0;       // its latest lane call that moved here: lane and call
+    uint32_t movedCall = 0;
     std::map<Node*, uint64_t> lanes;  // its lanes as a caller, by node; 0 where none is to be made
+    std::set<Node*> calledOnce;       // nodes it has made one plain call to, and has no lane to
 };
 
 struct Process {
@@ -90,8 +105,10 @@ struct Process {
     size_t spawned = 0;
     bool contextDeath = false;
     size_t asyncBytes = 0;  // one-way calls to it, accepted and not yet done
-    size_t lanesServed = 0; // lanes to its nodes whose serving thread has not ended
-    size_t lanesHeld = 0;   // lanes its threads call on
+    size_t lanesServed = 0; // lanes to its nodes whose serving thread has not ended (see Node)
+    size_t lanesHeld = 0;   // lanes its threads call on (see Node)
+    bool gone = false;      // its end is being handled
+    bool reclaiming = false; // asked to end a lane, until it answers
 };
 
 // A direct connection between a calling thread and a thread of a node's
@@ -106,9 +123,9 @@ struct Lane {
     uint32_t callerUid = 0;
     int callerEnd = -1;  // kept until the server has taken its end
     int serverEnd = -1;  // kept until the server's thread is given it
+    int revoke = -1;     // a copy of the caller's end, shut down when the caller goes
     bool open = false;
-    Thread* adopter = nullptr;  // the serving thread that takes the call over
-    bool awaiting = false;      // the caller waits on its driver connection for it
+    uint32_t abandoned = 0;  // the latest call its caller gave up on when the lane ended
 };
 
 struct Txn {
@@ -157,6 +174,8 @@ public:
     size_t nodeCount() const { return mNodes.size(); }
     size_t transactionCount() const { return mTxns.size(); }
     size_t laneCount() const { return mLanes.size(); }
+    // What breaks the counts' invariants (see Node), or empty when they hold.
+    std::string brokenInvariant() const;
 
 private:
     struct Conn {
@@ -169,6 +188,7 @@ private:
     // Driver.cpp: connections and control messages
     void protocolError(int conn, const char* why);
     void sendHeader(int conn, uint32_t type, int32_t status = 0, uint64_t target = 0, uint64_t id = 0);
+    void sendDeadReply(int conn, bool targetDead);
     void onHello(int conn, Conn& c, const Message& m);
     void onControl(Process* p, int conn, const Message& m);
     void onThreadMessage(Thread* t, const Message& m);
@@ -203,14 +223,17 @@ private:
 
     // Lanes.cpp: direct connections for plain calls
     void maybeOpenLane(Thread* caller, Node* node);
+    void askToReclaim(Process* server);
+    void onReclaimDone(Thread* t);
     void sendLaneOpen(Thread* t, uint64_t id);
     void onLaneDone(Thread* t, int32_t status);
     bool handToCaller(Lane* lane);
-    void onAwaitLane(Thread* t, uint64_t id);
-    void onAdoptLane(Thread* t, uint64_t id);
-    void pairLane(Lane* lane);
+    void onAwaitLane(Thread* t, const MsgHeader& h);
+    void onAdoptLane(Thread* t, uint64_t id, uint32_t call);
+    void moveLaneCall(Lane* lane, Thread* server, uint32_t call);
     void onLaneClosed(Process* p, uint64_t id);
     void detachCaller(Lane* lane);
+    void eraseLane(Lane* lane);
     void lanesOfThreadGone(Thread* t);
     void lanesOfServerGone(Process* p);
     void lanesOfHandleGone(Process* p, Node* node);

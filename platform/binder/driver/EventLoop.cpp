@@ -168,8 +168,17 @@ void EventLoop::send(int conn, const MsgHeader& hdr, const void* data, const uin
     enqueue(conn, Outgoing{std::move(msg)});
 }
 
+// The header goes first on its own, then again with the descriptor: the
+// receiver, told by the first, takes the second in as a fork cannot split it
+// from being tracked.
 void EventLoop::sendFd(int conn, const MsgHeader& hdr, int fd) {
     auto it = mConns.find(conn);
+    if (it == mConns.end() || mToClose.count(conn)) {
+        ::close(fd);
+        return;
+    }
+    send(conn, hdr, nullptr, nullptr);
+    it = mConns.find(conn);
     if (it == mConns.end() || mToClose.count(conn)) {
         ::close(fd);
         return;

@@ -2,6 +2,7 @@
 // it alone vouches for who calls on one; it keeps what needs the global view
 // (nodes, nested calls, death), and a lane's call comes back here when it
 // needs that view.
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,6 +26,13 @@ void closeEnd(int* fd) {
     *fd = -1;
 }
 
+// Ends the lane for both sides, whoever holds its ends: neither can send on
+// it again, and each reads its end once the other's messages are read.
+void revoke(int* fd) {
+    if (*fd >= 0) ::shutdown(*fd, SHUT_RDWR);
+    closeEnd(fd);
+}
+
 }  // namespace
 
 Lane* Driver::findLane(uint64_t id) {
@@ -32,22 +40,32 @@ Lane* Driver::findLane(uint64_t id) {
     return it == mLanes.end() ? nullptr : it->second.get();
 }
 
-// After a plain synchronous call from a thread that serves nothing to a node
-// of another process, the two get a lane. A thread that serves a call, one-way
-// ones too, calls through the driver, so a lane would go unused. A process
-// serves at most as many lanes as its pool may have threads (none when that is 0).
+// After a second plain synchronous call from a thread that serves nothing to
+// a node of another process, the two get a lane; a thread that calls once,
+// and may never again, starts no thread in the server. A thread that serves a
+// call, one-way ones too, calls through the driver, so a lane would go unused.
+// A process serves at most as many lanes as its pool may have threads (none
+// when that is 0): when all are taken, it is asked to end the one it used
+// least recently, and the caller gets its lane on a later call.
 void Driver::maybeOpenLane(Thread* caller, Node* node) {
     Process* server = node->owner;
     if (node == mContext || server == nullptr || server == caller->proc || caller->busy ||
         !caller->incoming.empty()) {
         return;
     }
-    if (caller->lanes.count(node) || server->lanesServed >= server->maxThreads ||
-        caller->proc->lanesHeld >= kMaxLanesHeld) {
-        return;
-    }
+    if (caller->lanes.count(node) || server->maxThreads == 0 || caller->proc->lanesHeld >= kMaxLanesHeld) return;
+    if (caller->calledOnce.insert(node).second) return;
+    if (server->lanesServed >= server->maxThreads) return askToReclaim(server);
+    caller->calledOnce.erase(node);
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return;
+    // Kept to end the lane when the caller goes, even where its end lives on (passed on, inherited).
+    const int kept = fcntl(ends[0], F_DUPFD_CLOEXEC, 0);
+    if (kept < 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return;
+    }
     auto lane = std::make_unique<Lane>();
     lane->id = mNextLaneId++;
     lane->caller = caller;
@@ -57,6 +75,7 @@ void Driver::maybeOpenLane(Thread* caller, Node* node) {
     lane->callerUid = caller->proc->uid;
     lane->callerEnd = ends[0];
     lane->serverEnd = ends[1];
+    lane->revoke = kept;
     caller->lanes[node] = lane->id;
     caller->proc->lanesHeld++;
     server->lanesServed++;
@@ -64,6 +83,17 @@ void Driver::maybeOpenLane(Thread* caller, Node* node) {
     const uint64_t id = lane->id;
     mLanes[id] = std::move(lane);
     queueWork(server, Work{Work::LANE_OPEN, nullptr, id});
+}
+
+void Driver::askToReclaim(Process* server) {
+    if (server->reclaiming) return;
+    server->reclaiming = true;
+    queueWork(server, Work{Work::RECLAIM_LANE, nullptr, 0});
+}
+
+void Driver::onReclaimDone(Thread* t) {
+    t->reclaimWork = false;
+    t->proc->reclaiming = false;
 }
 
 void Driver::sendLaneOpen(Thread* t, uint64_t id) {
@@ -89,16 +119,16 @@ void Driver::onLaneDone(Thread* t, int32_t status) {
             caller->lanes[node] = 0;  // refused: not asked again
             detachCaller(lane);
         }
-        closeEnd(&lane->callerEnd);
         lane->server->lanesServed--;
-        mLanes.erase(lane->id);
+        eraseLane(lane);
     } else {
         lane->open = true;
         if (!handToCaller(lane)) {
-            // Its thread sees the closed end and ends, and the server says so.
+            // Its thread sees the lane end and ends, and the server says so.
             detachCaller(lane);
             lane->node = nullptr;
             closeEnd(&lane->callerEnd);
+            revoke(&lane->revoke);
         }
     }
     becomeIdle(t);
@@ -116,82 +146,87 @@ bool Driver::handToCaller(Lane* lane) {
     return true;
 }
 
-// The caller waits on its driver connection for the call it made on the lane.
-void Driver::onAwaitLane(Thread* t, uint64_t id) {
-    Lane* lane = findLane(id);
-    // Its server has gone meanwhile.
-    if (lane == nullptr) return sendHeader(t->conn, DEAD_REPLY, android::DEAD_OBJECT);
-    if (lane->caller != t || lane->awaiting || t->outgoing.size() > t->incoming.size()) {
-        return protocolError(t->conn, "wait for no call of its lanes");
-    }
-    lane->awaiting = true;
-    if (lane->adopter != nullptr) pairLane(lane);
-}
-
 // The thread serving a lane's call takes it over, to call out or to reply
-// with objects; the answer comes once the caller waits here too.
-void Driver::onAdoptLane(Thread* t, uint64_t id) {
+// with objects: from now on the call is one of the driver's, as if it had
+// come through here, whatever the caller does. The caller, told so on the
+// lane, waits for the reply on its driver connection.
+void Driver::onAdoptLane(Thread* t, uint64_t id, uint32_t call) {
     Lane* lane = findLane(id);
-    if (lane == nullptr || lane->server != t->proc || !lane->open || lane->caller == nullptr ||
-        lane->adopter != nullptr || t->adopting != 0 || t->outgoing.size() > t->incoming.size()) {
+    if (lane == nullptr || lane->server != t->proc || !lane->open || t->outgoing.size() > t->incoming.size()) {
+        return sendHeader(t->conn, ACK, android::FAILED_TRANSACTION);
+    }
+    Thread* caller = lane->caller;
+    // Nobody waits for it: the caller has gone, given the call up, or has it here already.
+    if (caller == nullptr || call <= lane->abandoned || (caller->movedLane == id && caller->movedCall >= call)) {
         return sendHeader(t->conn, ACK, android::DEAD_OBJECT);
     }
-    lane->adopter = t;
-    t->adopting = id;
-    if (lane->awaiting) pairLane(lane);
+    if (caller->outgoing.size() > caller->incoming.size()) return sendHeader(t->conn, ACK, android::FAILED_TRANSACTION);
+    moveLaneCall(lane, t, call);
 }
 
-// From now on the call is one of the driver's, as if it had come through here.
-void Driver::pairLane(Lane* lane) {
+void Driver::moveLaneCall(Lane* lane, Thread* server, uint32_t call) {
     Thread* caller = lane->caller;
-    Thread* server = lane->adopter;
-    lane->adopter = nullptr;
-    lane->awaiting = false;
-    server->adopting = 0;
     Txn* txn = newTxn(lane->node, lane->callerPid, lane->callerUid);
     txn->from = caller;
     txn->parent = caller->incoming.empty() ? 0 : caller->incoming.back()->id;
     txn->delivered = true;
     caller->outgoing.push_back(txn);
+    caller->movedLane = lane->id;
+    caller->movedCall = call;
     server->incoming.push_back(txn);
     sendHeader(server->conn, ACK, 0, 0, txn->id);
+}
+
+// The caller's lane ended after its call went out on it. A call that moved
+// here is answered as any; one that did not is given up, so that it can
+// never move here later, and answered with a dead reply.
+void Driver::onAwaitLane(Thread* t, const MsgHeader& h) {
+    const auto call = static_cast<uint32_t>(h.code);
+    if (t->movedLane == h.id && t->movedCall == call) return;
+    if (t->outgoing.size() > t->incoming.size()) return protocolError(t->conn, "wait for no call of its lanes");
+    Lane* lane = findLane(h.id);
+    if (lane != nullptr && lane->caller == t) lane->abandoned = call;
+    const Node* node = resolveHandle(t->proc, static_cast<uint32_t>(h.target));
+    sendDeadReply(t->conn, node == nullptr || node->owner == nullptr);
 }
 
 void Driver::onLaneClosed(Process* p, uint64_t id) {
     Lane* lane = findLane(id);
     if (lane == nullptr || lane->server != p || !lane->open) return;  // a stale notice
+    // Its caller may have a lane again later.
     if (Thread* caller = lane->caller) {
-        caller->lanes[lane->node] = 0;
+        caller->lanes.erase(lane->node);
         detachCaller(lane);
     }
     p->lanesServed--;
-    mLanes.erase(id);
+    eraseLane(lane);
 }
 
-// The caller's side of a lane has gone (its thread, its handle): what waited
-// on it is answered, and a lane its server has not been given yet goes.
+void Driver::eraseLane(Lane* lane) {
+    closeEnd(&lane->serverEnd);
+    closeEnd(&lane->callerEnd);
+    revoke(&lane->revoke);
+    mLanes.erase(lane->id);
+}
+
+// The caller's side of a lane has gone (its thread, its handle, its
+// process): the lane serves no one from now on, and one its server has not
+// been given yet goes.
 void Driver::detachCaller(Lane* lane) {
     Thread* caller = lane->caller;
     if (caller == nullptr) return;
     caller->proc->lanesHeld--;
     lane->caller = nullptr;
-    lane->awaiting = false;
-    if (Thread* adopter = lane->adopter) {
-        lane->adopter = nullptr;
-        adopter->adopting = 0;
-        sendHeader(adopter->conn, ACK, android::DEAD_OBJECT);
-    }
+    revoke(&lane->revoke);
     if (lane->serverEnd >= 0) {
         auto& todo = lane->server->todo;
         todo.erase(std::remove_if(todo.begin(), todo.end(),
                                   [&](const Work& w) { return w.kind == Work::LANE_OPEN && w.value == lane->id; }),
                    todo.end());
-        closeEnd(&lane->serverEnd);
-        closeEnd(&lane->callerEnd);
         lane->server->lanesServed--;
         Node* node = lane->node;
         node->txns--;
-        mLanes.erase(lane->id);
+        eraseLane(lane);
         maybeFreeNode(node);
         return;
     }
@@ -200,21 +235,14 @@ void Driver::detachCaller(Lane* lane) {
 
 void Driver::lanesOfThreadGone(Thread* t) {
     if (t->laneWork != 0) onLaneDone(t, android::DEAD_OBJECT);
-    if (Lane* lane = findLane(t->adopting)) {
-        lane->adopter = nullptr;
-        if (lane->awaiting && lane->caller != nullptr) {
-            lane->awaiting = false;
-            sendHeader(lane->caller->conn, DEAD_REPLY, android::DEAD_OBJECT);
-        }
-    }
-    t->adopting = 0;
+    if (t->reclaimWork) onReclaimDone(t);
     for (auto& [node, id] : t->lanes) {
         if (Lane* lane = findLane(id)) detachCaller(lane);
     }
     t->lanes.clear();
 }
 
-// The server's end of every lane goes with it: a caller waiting here learns it.
+// The server's end of every lane goes with it; the calls moved here went with its threads.
 void Driver::lanesOfServerGone(Process* p) {
     std::vector<uint64_t> ids;
     for (auto& [id, lane] : mLanes) {
@@ -222,19 +250,15 @@ void Driver::lanesOfServerGone(Process* p) {
     }
     for (uint64_t id : ids) {
         Lane* lane = findLane(id);
-        if (Thread* caller = lane->caller) {
-            if (lane->awaiting) sendHeader(caller->conn, DEAD_REPLY, android::DEAD_OBJECT);
-            caller->proc->lanesHeld--;
-        }
+        if (Thread* caller = lane->caller) caller->proc->lanesHeld--;
         if (!lane->open) lane->node->txns--;
-        closeEnd(&lane->serverEnd);
-        closeEnd(&lane->callerEnd);
-        mLanes.erase(id);
+        eraseLane(lane);
     }
 }
 
 void Driver::lanesOfHandleGone(Process* p, Node* node) {
     for (auto& [conn, t] : p->threads) {
+        t->calledOnce.erase(node);
         auto it = t->lanes.find(node);
         if (it == t->lanes.end()) continue;
         const uint64_t id = it->second;

@@ -137,14 +137,14 @@ void Driver::onTransaction(Thread* t, const Message& m) {
     Process* p = t->proc;
     Node* node = resolveHandle(p, static_cast<uint32_t>(m.hdr.target));
     // With no context manager, handle 0 is a dead object, as on the kernel driver.
-    if (node == nullptr && m.hdr.target == 0) return sendHeader(t->conn, DEAD_REPLY, android::DEAD_OBJECT);
+    if (node == nullptr && m.hdr.target == 0) return sendDeadReply(t->conn, true);
     const bool oneway = (m.hdr.flags & FLAG_ONEWAY) != 0;
     // A thread waits for one reply at a time, unless it serves a call that came in meanwhile.
     if (!oneway && t->outgoing.size() > t->incoming.size()) return protocolError(t->conn, "call while waiting");
     if (node == nullptr || !validObjects(p, m.data, m.hdr.dataSize, m.offsets, m.hdr.objectCount)) {
         return sendHeader(t->conn, FAILED_REPLY, android::FAILED_TRANSACTION);
     }
-    if (node->owner == nullptr) return sendHeader(t->conn, DEAD_REPLY, android::DEAD_OBJECT);
+    if (node->owner == nullptr) return sendDeadReply(t->conn, true);
     const size_t bytes = m.hdr.dataSize + size_t(m.hdr.objectCount) * sizeof(uint32_t);
     if (oneway && node->owner->asyncBytes + bytes > kAsyncSpace) {
         return sendHeader(t->conn, FAILED_REPLY, android::FAILED_TRANSACTION);
@@ -255,6 +255,7 @@ void Driver::onReply(Thread* t, const MsgHeader& h, const uint8_t* data, const u
 void Driver::onDone(Thread* t, int32_t status) {
     if (!t->busy || t->workTxn != nullptr) return protocolError(t->conn, "done with nothing");
     if (t->laneWork != 0) return onLaneDone(t, status);
+    if (t->reclaimWork) onReclaimDone(t);
     if (Txn* txn = t->asyncTxn) {
         t->asyncTxn = nullptr;
         Node* node = txn->target;
@@ -312,6 +313,10 @@ void Driver::dispatchWork(Process* p) {
                 break;
             case Work::LANE_OPEN:
                 sendLaneOpen(t, w.value);
+                break;
+            case Work::RECLAIM_LANE:
+                t->reclaimWork = true;
+                sendHeader(t->conn, RECLAIM_LANE);
                 break;
         }
     }

@@ -28,8 +28,10 @@ enum MsgType : uint32_t {
     ENTER_LOOPER,       // flags = LOOPER_MAIN or 0
     SET_MAX_THREADS,    // target = count
     SET_CONTEXT_MGR,    // target = address of the local object
-    AWAIT_LANE,         // id = lane: its call was moved here, the caller waits for the reply on this thread
-    ADOPT_LANE,         // id = lane: the serving thread takes over the call it serves there; answered with ACK
+    AWAIT_LANE,         // id = lane, target = its handle, code = call: the lane ended after that call went
+                        // out on it; the call's answer comes here, a dead reply if it was not moved here
+    ADOPT_LANE,         // id = lane, code = call: the serving thread takes that call over; answered with ACK,
+                        // id = the transaction it now serves, DEAD_OBJECT when nobody waits for the call
     LANE_CLOSED,        // control, target = lane: its serving thread has ended
 
     // driver -> process
@@ -42,18 +44,22 @@ enum MsgType : uint32_t {
     DEAD_BINDER,          // target = handle whose owner has gone; answered with DONE
     RELEASE_NODE,         // target = address of a local object no one holds; answered with DONE
     SPAWN_LOOPER,         // start one more pool thread
+    // The two that bring a socket come twice: the header alone, then again with the socket.
     LANE_OPEN,            // with a socket: serve calls to local object `target` from sender pid/uid on it;
                           // id = lane; answered with DONE, status 0 when taken
     LANE,                 // with a socket: the way to handle `target` for this thread's plain calls; id = lane
+    RECLAIM_LANE,         // end the lane this process served least recently, to make room; answered with DONE
 
     // Over a lane, a socket pair between a calling thread and the thread that serves it: the caller
-    // sends TRANSACTION (code and data, no objects), the lane answers REPLY_DELIVERED or
-    LANE_MOVED = 200,     // wait for this call's reply on the driver connection
+    // sends TRANSACTION (code and data, no objects, id = the call's number on the lane), the lane
+    // answers with the same id REPLY_DELIVERED or
+    LANE_MOVED = 200,     // the call is the driver's now: its reply comes on the driver connection
 };
 
 constexpr uint32_t FLAG_ONEWAY = 0x01;  // same value as IBinder::FLAG_ONEWAY
 constexpr uint32_t FLAG_NEED_ACK = 0x100;
 constexpr uint32_t LOOPER_MAIN = 0x200;
+constexpr uint32_t FLAG_TARGET_DEAD = 0x400;  // on DEAD_REPLY: the target's process has gone
 
 struct MsgHeader {
     uint32_t type;

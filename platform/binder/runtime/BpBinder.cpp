@@ -83,8 +83,10 @@ status_t BpBinder::transact(uint32_t code, const Parcel& data, Parcel* reply, ui
             return DEAD_OBJECT;
         }
     }
-    const status_t status = IPCThreadState::self()->transact(mHandle, code, data, reply, flags);
-    if (status == DEAD_OBJECT) {
+    IPCThreadState* const ipc = IPCThreadState::self();
+    const status_t status = ipc->transact(mHandle, code, data, reply, flags);
+    // Only the target's death ends a proxy: a failure on this side's way there ends no one.
+    if (status == DEAD_OBJECT && ipc->mTargetDied) {
         std::lock_guard<std::mutex> lock(mLock);
         mAlive = false;
     }

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <set>
 
+#include "Socket.h"
+
 namespace android {
 
 namespace {
@@ -39,6 +41,14 @@ pid_t currentPid() { return gPid.load(std::memory_order_relaxed); }
 void trackDriverFd(int fd) {
     std::lock_guard<std::mutex> lock(gFdsLock);
     gFds->insert(fd);
+}
+
+int receiveTrackedFd(int conn) {
+    uint8_t buf[sizeof(ipc::MsgHeader)];
+    int passed = -1;
+    std::lock_guard<std::mutex> lock(gFdsLock);
+    if (ipc::receiveMessage(conn, buf, sizeof buf, 0, &passed) > 0 && passed >= 0) gFds->insert(passed);
+    return passed;
 }
 
 void closeDriverFd(int fd) {

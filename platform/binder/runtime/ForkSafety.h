@@ -15,6 +15,9 @@ pid_t currentPid();
 void trackDriverFd(int fd);
 // Closes a tracked connection.
 void closeDriverFd(int fd);
+// Receives the next message on `conn`, which brings a descriptor, and tracks
+// that before a fork can copy it; the descriptor, or -1.
+int receiveTrackedFd(int conn);
 
 }  // namespace android
 

@@ -52,7 +52,8 @@ IPCThreadState::IPCThreadState()
       mCallingPid(mMyPid),
       mCallingUid(getuid()),
       mPassedFd(-1),
-      mServing(0) {}
+      mServing(0),
+      mTargetDied(false) {}
 
 // A forked child closed its parent's descriptors already; their numbers may be others' now.
 IPCThreadState::~IPCThreadState() {
@@ -113,7 +114,17 @@ status_t IPCThreadState::send(uint32_t type, uint32_t flags, uint64_t target, ui
         hdr.objectCount = static_cast<uint32_t>(offsets.size());
         data = parcel->data();
     }
-    return ipc::sendMessage(mFd, hdr, data, offsets.data()) == 0 ? NO_ERROR : DEAD_OBJECT;
+    if (ipc::sendMessage(mFd, hdr, data, offsets.data()) == 0) return NO_ERROR;
+    dropConnection();
+    return DEAD_OBJECT;
+}
+
+// A connection the driver has closed, or that failed: the next call makes a new one.
+void IPCThreadState::dropConnection() {
+    if (mFd < 0) return;
+    __android_log_print(ANDROID_LOG_ERROR, kTag, "lost the binder driver");
+    closeDriverFd(mFd);
+    mFd = -1;
 }
 
 int IPCThreadState::takePassedFd() {
@@ -127,21 +138,17 @@ void IPCThreadState::dropPassedFd() {
     mPassedFd = -1;
 }
 
+// A message takes no descriptor in; one that brings a socket is followed by
+// its copy with the socket, taken in as ForkSafety says.
 status_t IPCThreadState::receive(ipc::Message* msg) {
     dropPassedFd();
-    int passed = -1;
-    const ssize_t n = ipc::receiveMessage(mFd, mIn.data(), mIn.size(), 0, &passed);
-    if (passed >= 0) {
-        trackDriverFd(passed);
-        mPassedFd = passed;
-    }
+    const ssize_t n = ipc::receiveMessage(mFd, mIn.data(), mIn.size());
     if (n <= 0 || !ipc::parseMessage(mIn.data(), size_t(n), msg) ||
         !ipc::validObjectOffsets(msg->hdr.dataSize, msg->offsets, msg->hdr.objectCount)) {
-        __android_log_print(ANDROID_LOG_ERROR, kTag, "lost the binder driver (%zd)", n);
-        closeDriverFd(mFd);
-        mFd = -1;
+        dropConnection();
         return DEAD_OBJECT;
     }
+    if (msg->hdr.type == ipc::LANE || msg->hdr.type == ipc::LANE_OPEN) mPassedFd = receiveTrackedFd(mFd);
     return NO_ERROR;
 }
 
@@ -156,14 +163,18 @@ status_t IPCThreadState::transact(int32_t handle, uint32_t code, const Parcel& d
     Parcel fakeReply;
     if (reply == nullptr) reply = &fakeReply;
     reply->freeData();
+    mTargetDied = false;
+    dropLanesOfGoneHandles();
     if (!fitsOneTransaction(data)) return FAILED_TRANSACTION;
     const bool plain = !oneway && data.objectsCount() == 0;
     // A thread that serves calls calls through the driver, which routes calls back to it.
     if (plain && handle != 0 && mServing == 0) {
-        if (ipc::LaneEnd* lane = laneFor(handle)) return laneTransact(handle, lane, code, data, reply);
+        status_t status;
+        ipc::LaneEnd* lane = laneFor(handle);
+        if (lane != nullptr && laneTransact(handle, lane, code, data, reply, &status)) return status;
     }
-    if (!oneway && mLaneCall.active && !mLaneCall.adopted) {
-        if (const status_t err = adoptLaneCall(); err != NO_ERROR) return err;
+    if (!oneway) {
+        if (const status_t err = moveLaneCallForCallOut(); err != NO_ERROR) return err;
     }
     if (!connect()) return DEAD_OBJECT;
     // The driver acknowledges a message that it must answer for before we may
@@ -196,6 +207,7 @@ status_t IPCThreadState::waitForResponse(Parcel* reply, bool untilAck) {
             case ipc::FAILED_REPLY:
                 return msg.hdr.status < 0 ? msg.hdr.status : FAILED_TRANSACTION;
             case ipc::DEAD_REPLY:
+                mTargetDied = (msg.hdr.flags & ipc::FLAG_TARGET_DEAD) != 0;
                 return DEAD_OBJECT;
             default:
                 executeCommand(msg);
@@ -246,6 +258,10 @@ void IPCThreadState::executeCommand(const ipc::Message& msg) {
             break;
         case ipc::LANE:
             installLane(msg);
+            break;
+        case ipc::RECLAIM_LANE:
+            mProcess->reclaimLane();
+            send(ipc::DONE, 0, 0, msg.hdr.id, 0, 0, nullptr);
             break;
         default:
             __android_log_print(ANDROID_LOG_WARN, kTag, "unexpected driver message %u", msg.hdr.type);

@@ -10,13 +10,29 @@
 namespace android {
 namespace ipc {
 
+// Only the thread that owns the end touches its socket: another thread that
+// lets the handle's last proxy go only marks it, so that no number is closed
+// under the owner's feet. The driver ends the lane itself once it has the
+// handle back; the same handle received again before that keeps it.
 struct LaneEnd {
     LaneEnd(int socket, uint64_t laneId) : fd(socket), id(laneId) {}
     // Closing ends the other side's wait at once. Safe to call more than once.
     void close();
 
     std::atomic<int> fd;
+    std::atomic<bool> handleGone{false};  // its handle's last proxy went
     const uint64_t id;
+    uint32_t lastCall = 0;  // the number of the latest call on it; its owner's alone
+};
+
+// The serving end of a lane, as its thread uses it.
+struct ServedLane {
+    explicit ServedLane(int socket) : fd(socket) {}
+    void markUsed();
+    bool idleFor(int64_t ns) const;
+
+    const int fd;
+    std::atomic<int64_t> lastUsed{0};  // in ns of the coarse monotonic clock
 };
 
 }  // namespace ipc

@@ -3,8 +3,11 @@
 // way, as on a socket pair. What needs the driver's global view goes back
 // to it: a serving thread that calls out, or replies with objects, first
 // moves its call over to the driver, and the caller then waits there.
+#include <linux/sockios.h>
 #include <pthread.h>
 #include <stdio.h>
+#include <sys/ioctl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +18,7 @@
 #include <binder/IPCThreadState.h>
 
 #include "ForkSafety.h"
+#include "LaneBuffer.h"
 #include "LaneEnd.h"
 #include "Protocol.h"
 #include "Socket.h"
@@ -26,6 +30,12 @@ namespace {
 const char* const kTag = "IPCThreadState";
 std::atomic<int> gLaneSeq{1};
 
+int64_t coarseNow() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 }  // namespace
 
 void ipc::LaneEnd::close() {
@@ -33,14 +43,37 @@ void ipc::LaneEnd::close() {
     if (socket >= 0) closeDriverFd(socket);
 }
 
+void ipc::ServedLane::markUsed() { lastUsed.store(coarseNow(), std::memory_order_relaxed); }
+
+bool ipc::ServedLane::idleFor(int64_t ns) const {
+    return coarseNow() - lastUsed.load(std::memory_order_relaxed) >= ns;
+}
+
 // ---- the calling side
 
+// A call names a handle that lives: a lane to it serves, also one whose
+// handle went and came back before the driver had it back.
 ipc::LaneEnd* IPCThreadState::laneFor(int32_t handle) {
     auto it = mLanes.find(handle);
     if (it == mLanes.end()) return nullptr;
-    if (it->second->fd.load(std::memory_order_relaxed) >= 0) return it->second.get();
-    mLanes.erase(it);  // closed when its handle went
-    return nullptr;
+    ipc::LaneEnd* lane = it->second.get();
+    if (lane->handleGone.load(std::memory_order_relaxed) && lane->handleGone.exchange(false)) {
+        mProcess->addLane(handle, it->second);  // kept with the handle again
+    }
+    return lane;
+}
+
+// This thread's ends of lanes whose handles have gone, and not come back, are closed here.
+void IPCThreadState::dropLanesOfGoneHandles() {
+    const uint32_t gone = mProcess->handlesGone();
+    if (gone == mHandlesGoneSeen) return;
+    mHandlesGoneSeen = gone;
+    for (auto it = mLanes.begin(); it != mLanes.end();) {
+        const int32_t handle = it->first;
+        const bool drop = it->second->handleGone.load(std::memory_order_relaxed) && !mProcess->hasHandle(handle);
+        ++it;
+        if (drop) dropLane(handle);
+    }
 }
 
 void IPCThreadState::installLane(const ipc::Message& msg) {
@@ -64,27 +97,43 @@ void IPCThreadState::dropLane(int32_t handle) {
     mLanes.erase(it);
 }
 
-// The lane's end closes only with the serving process (or a serving thread
-// that has failed): the call is lost with it.
-status_t IPCThreadState::laneTransact(int32_t handle, ipc::LaneEnd* lane, uint32_t code, const Parcel& data,
-                                      Parcel* reply) {
+// False when the call did not go out, as the lane has ended: it then goes
+// through the driver. A lane that ends once the call is out leaves it to the
+// driver to say what became of it.
+bool IPCThreadState::laneTransact(int32_t handle, ipc::LaneEnd* lane, uint32_t code, const Parcel& data,
+                                  Parcel* reply, status_t* status) {
     const int fd = lane->fd.load(std::memory_order_relaxed);
-    ipc::MsgHeader hdr = ipc::makeHeader(ipc::TRANSACTION, 0, 0, code);
+    const uint64_t laneId = lane->id;
+    const uint32_t call = ++lane->lastCall;
+    ipc::MsgHeader hdr = ipc::makeHeader(ipc::TRANSACTION, 0, 0, code, call);
     hdr.dataSize = static_cast<uint32_t>(data.dataSize());
-    ipc::Message msg;
-    ssize_t n = -1;
-    if (ipc::sendMessage(fd, hdr, data.data(), nullptr) == 0) n = ipc::receiveMessage(fd, mIn.data(), mIn.size());
-    if (n <= 0 || !ipc::parseMessage(mIn.data(), size_t(n), &msg) || msg.hdr.objectCount != 0 ||
-        (msg.hdr.type != ipc::REPLY_DELIVERED && msg.hdr.type != ipc::LANE_MOVED)) {
+    if (ipc::sendMessage(fd, hdr, data.data(), nullptr) != 0) {
         dropLane(handle);
-        return DEAD_OBJECT;
+        return false;
     }
-    if (msg.hdr.type == ipc::LANE_MOVED) {
-        if (send(ipc::AWAIT_LANE, 0, 0, lane->id, 0, 0, nullptr) != NO_ERROR) return DEAD_OBJECT;
-        return waitForResponse(reply, false);
+    for (;;) {
+        const ssize_t n = ipc::receiveMessage(fd, mIn.data(), mIn.size());
+        ipc::Message msg;
+        if (n <= 0 || !ipc::parseMessage(mIn.data(), size_t(n), &msg) || msg.hdr.objectCount != 0 ||
+            (msg.hdr.type != ipc::REPLY_DELIVERED && msg.hdr.type != ipc::LANE_MOVED)) {
+            dropLane(handle);
+            *status = awaitLaneCall(handle, laneId, call, reply);
+            return true;
+        }
+        if (msg.hdr.id != call) continue;  // an answer to an earlier call, which its caller gave up
+        if (msg.hdr.type == ipc::LANE_MOVED) {
+            *status = waitForResponse(reply, false);
+            return true;
+        }
+        unflatten(msg, reply);
+        *status = msg.hdr.status;
+        return true;
     }
-    unflatten(msg, reply);
-    return msg.hdr.status;
+}
+
+status_t IPCThreadState::awaitLaneCall(int32_t handle, uint64_t laneId, uint32_t call, Parcel* reply) {
+    const status_t err = send(ipc::AWAIT_LANE, 0, static_cast<uint32_t>(handle), laneId, call, 0, nullptr);
+    return err != NO_ERROR ? err : waitForResponse(reply, false);
 }
 
 // ---- the serving side
@@ -114,70 +163,110 @@ void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid
     char name[16];
     snprintf(name, sizeof name, "BinderLane_%X", gLaneSeq.fetch_add(1) & 0xfff);
     pthread_setname_np(pthread_self(), name);
-    std::vector<uint8_t> in(ipc::kMaxMessage);
+    const ipc::LaneBuffer in;
     // Kept from call to call: large payloads then cost no fresh memory each time.
     Parcel data, reply;
-    mLaneCall = LaneCall{fd, laneId, pid, uid};
+    mLaneCall = LaneCall{fd, laneId, 0, pid, uid};
     mServing++;
-    for (;;) {
+    ipc::ServedLane served(fd);
+    served.markUsed();
+    mProcess->addServedLane(&served);
+    while (in.data() != nullptr) {
         const ssize_t n = ipc::receiveMessage(fd, in.data(), in.size());
         ipc::Message msg;
         if (n <= 0 || !ipc::parseMessage(in.data(), size_t(n), &msg) || msg.hdr.type != ipc::TRANSACTION ||
             msg.hdr.objectCount != 0 || (msg.hdr.flags & ipc::FLAG_ONEWAY) != 0) {
             break;
         }
+        served.markUsed();
         if (!serveLaneCall(target, msg, &data, &reply)) break;
     }
+    mProcess->removeServedLane(&served);
     mServing--;
     mLaneCall = LaneCall{};
     closeDriverFd(fd);
     mProcess->sendControl(ipc::LANE_CLOSED, laneId);
 }
 
-// Returns false when the lane has broken.
+// A lane holds one call at a time, as a thread of the driver waits for one
+// reply at a time: a caller that has sent another call before this one is
+// answered breaks the lane, as the driver closes such a thread's connection.
+bool IPCThreadState::callBehind(int fd) {
+    int queued = 0;
+    return ioctl(fd, SIOCINQ, &queued) != 0 || queued > 0;
+}
+
+// Returns false when the lane has broken, or its caller has gone.
 bool IPCThreadState::serveLaneCall(const sp<BBinder>& target, const ipc::Message& msg, Parcel* data,
                                    Parcel* reply) {
     data->ipcSetData(msg.data, msg.hdr.dataSize, {}, {});
-    reply->freeData();
     mCallingPid = mLaneCall.pid;
     mCallingUid = mLaneCall.uid;
+    mLaneCall.call = static_cast<uint32_t>(msg.hdr.id);
     mLaneCall.active = true;
-    mLaneCall.adopted = false;
+    mLaneCall.moved = false;
+    mLaneCall.orphaned = false;
     const status_t error = target->transact(msg.hdr.code, *data, reply, 0);
     mCallingPid = mMyPid;
     mCallingUid = getuid();
     mLaneCall.active = false;
-    const status_t status = replyStatus(*reply, error);
-    if (!mLaneCall.adopted && status == NO_ERROR && reply->objectsCount() > 0) {
-        // Objects are the driver's to translate; with the caller gone there is no one to tell.
-        if (adoptLaneCall() != NO_ERROR) return true;
+    if (callBehind(mLaneCall.fd)) {
+        reply->freeData();
+        data->freeData();
+        return false;
     }
-    if (mLaneCall.adopted) {
+    status_t status = replyStatus(*reply, error);
+    if (!mLaneCall.moved && !mLaneCall.orphaned && status == NO_ERROR && reply->objectsCount() > 0) {
+        // Objects are the driver's to translate; a call that cannot go there still gets its answer.
+        const status_t err = moveLaneCall();
+        mLaneCall.orphaned = err == DEAD_OBJECT;
+        if (err != NO_ERROR) status = FAILED_TRANSACTION;
+    }
+    bool sent = !mLaneCall.orphaned;
+    if (mLaneCall.moved) {
         sendReply(mLaneCall.txn, *reply, error);
-        return true;
+    } else if (sent) {
+        ipc::MsgHeader hdr = ipc::makeHeader(ipc::REPLY_DELIVERED, 0, 0, 0, mLaneCall.call, status);
+        if (status == NO_ERROR) hdr.dataSize = static_cast<uint32_t>(reply->dataSize());
+        sent = ipc::sendMessage(mLaneCall.fd, hdr, reply->data(), nullptr) == 0;
     }
-    ipc::MsgHeader hdr = ipc::makeHeader(ipc::REPLY_DELIVERED, 0, 0, 0, 0, status);
-    if (status == NO_ERROR) hdr.dataSize = static_cast<uint32_t>(reply->dataSize());
-    return ipc::sendMessage(mLaneCall.fd, hdr, reply->data(), nullptr) == 0;
+    // Sent: the objects go now, as on a call through the driver; only the buffers stay.
+    reply->freeData();
+    data->freeData();
+    return sent;
 }
 
-// Moves the lane call this thread serves over to the driver: it tells the
-// caller to wait there and answers once the caller does.
-status_t IPCThreadState::adoptLaneCall() {
-    if (!connect()) return DEAD_OBJECT;
-    if (send(ipc::ADOPT_LANE, 0, 0, mLaneCall.lane, 0, 0, nullptr) != NO_ERROR) return DEAD_OBJECT;
-    // A caller that has gone cannot hear it; the driver knows and answers so.
-    ipc::sendMessage(mLaneCall.fd, ipc::makeHeader(ipc::LANE_MOVED), nullptr, nullptr);
+// A synchronous call out of a lane call needs the driver's view of the
+// caller (a call back must reach its waiting thread), so the lane call moves
+// there first. With its caller gone the call out still goes, as nobody's.
+status_t IPCThreadState::moveLaneCallForCallOut() {
+    if (!mLaneCall.active || mLaneCall.moved || mLaneCall.orphaned) return NO_ERROR;
+    const status_t err = moveLaneCall();
+    if (err != DEAD_OBJECT) return err;
+    mLaneCall.orphaned = true;
+    return NO_ERROR;
+}
+
+// Moves the lane call this thread serves over to the driver, which makes it
+// its own at once, and tells the caller so. DEAD_OBJECT when nobody waits for
+// the call any more, FAILED_TRANSACTION when the driver cannot be reached.
+status_t IPCThreadState::moveLaneCall() {
+    if (!connect()) return FAILED_TRANSACTION;
+    if (send(ipc::ADOPT_LANE, 0, 0, mLaneCall.lane, mLaneCall.call, 0, nullptr) != NO_ERROR) {
+        return FAILED_TRANSACTION;
+    }
     for (;;) {
         ipc::Message msg;
-        if (receive(&msg) != NO_ERROR) return DEAD_OBJECT;
+        if (receive(&msg) != NO_ERROR) return FAILED_TRANSACTION;
         if (msg.hdr.type != ipc::ACK) {
             executeCommand(msg);
             continue;
         }
-        if (msg.hdr.status != NO_ERROR) return msg.hdr.status;
-        mLaneCall.adopted = true;
+        if (msg.hdr.status != NO_ERROR) return msg.hdr.status == DEAD_OBJECT ? DEAD_OBJECT : FAILED_TRANSACTION;
+        mLaneCall.moved = true;
         mLaneCall.txn = msg.hdr.id;
+        // A caller that has gone cannot hear it; the driver answers for it meanwhile.
+        ipc::sendMessage(mLaneCall.fd, ipc::makeHeader(ipc::LANE_MOVED, 0, 0, 0, mLaneCall.call), nullptr, nullptr);
         return NO_ERROR;
     }
 }

@@ -4,7 +4,10 @@
 #include <pthread.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <thread>
 
@@ -24,6 +27,8 @@ namespace {
 
 std::mutex gProcessLock;
 ProcessState* gProcess = nullptr;
+// How long a lane must have been idle to be given to another caller.
+constexpr int64_t kLaneIdleNs = 100 * 1000 * 1000;
 
 }  // namespace
 
@@ -164,7 +169,7 @@ sp<BpBinder> ProcessState::lookupProxy(int32_t handle) {
     return it == mHandles.end() ? nullptr : it->second.promote();
 }
 
-// The handle's lanes end with it: no thread can be calling on them, as no proxy is left.
+// The handle's lanes end with it, by the driver's hand; each thread closes its own end (see LaneEnd).
 void ProcessState::expungeHandle(int32_t handle, BpBinder* binder) {
     std::vector<std::shared_ptr<ipc::LaneEnd>> lanes;
     {
@@ -178,7 +183,13 @@ void ProcessState::expungeHandle(int32_t handle, BpBinder* binder) {
         }
         mLanes.erase(range.first, range.second);
     }
-    for (const auto& lane : lanes) lane->close();
+    for (const auto& lane : lanes) lane->handleGone.store(true, std::memory_order_relaxed);
+    if (!lanes.empty()) mHandlesGone++;
+}
+
+bool ProcessState::hasHandle(int32_t handle) {
+    std::lock_guard<std::mutex> lock(mLock);
+    return mHandles.count(handle) != 0;
 }
 
 bool ProcessState::addLane(int32_t handle, const std::shared_ptr<ipc::LaneEnd>& lane) {
@@ -195,6 +206,31 @@ void ProcessState::forgetLane(int32_t handle, const ipc::LaneEnd* lane) {
         const auto held = l->second.lock();
         l = held == nullptr || held.get() == lane ? mLanes.erase(l) : std::next(l);
     }
+}
+
+void ProcessState::addServedLane(ipc::ServedLane* lane) {
+    std::lock_guard<std::mutex> lock(mLock);
+    mServedLanes.insert(lane);
+}
+
+// Before its thread closes the end, so that a reclaim never touches a closed number.
+void ProcessState::removeServedLane(ipc::ServedLane* lane) {
+    std::lock_guard<std::mutex> lock(mLock);
+    mServedLanes.erase(lane);
+}
+
+// Ends the least recently used lane, if it has been idle a while (lanes in
+// use are not traded between their callers): its thread serves the calls
+// already sent and ends; a caller's later call cannot be sent on it, and goes
+// through the driver.
+void ProcessState::reclaimLane() {
+    std::lock_guard<std::mutex> lock(mLock);
+    const auto oldest = std::min_element(mServedLanes.begin(), mServedLanes.end(), [](auto* a, auto* b) {
+        return a->lastUsed.load(std::memory_order_relaxed) < b->lastUsed.load(std::memory_order_relaxed);
+    });
+    if (oldest == mServedLanes.end() || !(*oldest)->idleFor(kLaneIdleNs)) return;
+    ::shutdown((*oldest)->fd, SHUT_RD);
+    mServedLanes.erase(oldest);
 }
 
 void ProcessState::nodeAcquired(BBinder* local) {

@@ -72,6 +72,8 @@ std::vector<uint8_t> handleObject(uint32_t handle) {
 
 class DriverTest : public ::testing::Test {
 protected:
+    void TearDown() override { EXPECT_EQ("", driver.brokenInvariant()); }
+
     // A process with its control connection (id = pid * 10) and one thread (pid * 10 + 1).
     void process(pid_t pid, bool looper = true) {
         driver.onConnect(pid * 10, pid, 1000);
@@ -81,8 +83,8 @@ protected:
         if (looper) send(pid * 10 + 1, ENTER_LOOPER, 0, LOOPER_MAIN);
     }
     void send(int conn, uint32_t type, uint64_t target, uint32_t flags = 0, const std::vector<uint8_t>& data = {},
-              const std::vector<uint32_t>& offsets = {}, uint64_t id = 0, int32_t status = 0) {
-        const std::vector<uint8_t> m = message(makeHeader(type, target, flags, 0, id, status), data, offsets);
+              const std::vector<uint32_t>& offsets = {}, uint64_t id = 0, int32_t status = 0, uint32_t code = 0) {
+        const std::vector<uint8_t> m = message(makeHeader(type, target, flags, code, id, status), data, offsets);
         driver.onMessage(conn, m.data(), m.size(), false);
     }
     const Sent& last(int conn) {
@@ -464,8 +466,9 @@ protected:
         for (const Sent& s : transport.sent[conn]) n += s.hdr.type == type;
         return n;
     }
-    // The first plain call opens a lane, which 21 takes; returns its id.
+    // The second plain call opens a lane, which 21 takes; returns its id.
     uint64_t openLane() {
+        call(11, handle);
         call(11, handle);
         const Sent open = last(21);
         EXPECT_EQ(LANE_OPEN, open.hdr.type);
@@ -483,7 +486,10 @@ protected:
     uint32_t handle = 0;
 };
 
-TEST_F(DriverLaneTest, PlainCallOpensALaneForTheCallerAsItsConnectionShowsIt) {
+// A thread that calls once, and may never again, starts no thread in the server.
+TEST_F(DriverLaneTest, SecondPlainCallOpensALaneForTheCallerAsItsConnectionShowsIt) {
+    call(11, handle);
+    EXPECT_EQ(0u, count(21, LANE_OPEN)) << "after the first call";
     call(11, handle);
     const Sent open = last(21);
     ASSERT_EQ(LANE_OPEN, open.hdr.type);
@@ -540,6 +546,7 @@ TEST_F(DriverLaneTest, CallsThatNeedTheDriverOpenNoLane) {
 
 TEST_F(DriverLaneTest, RefusedLaneIsNotAskedForAgain) {
     call(11, handle);
+    call(11, handle);
     send(21, DONE, 0, 0, {}, {}, last(21).hdr.id, NO_MEMORY);
     EXPECT_EQ(0u, count(11, LANE));
     EXPECT_EQ(0u, driver.laneCount());
@@ -551,57 +558,127 @@ TEST_F(DriverLaneTest, RefusedLaneIsNotAskedForAgain) {
 TEST_F(DriverLaneTest, PoolMaximumBoundsTheLanesAProcessServes) {
     thread(12, 1);
     send(20, SET_MAX_THREADS, 1);
-    call(11, handle);
-    send(21, DONE, 0, 0, {}, {}, last(21).hdr.id, 0);
+    const uint64_t lane = openLane();
+    call(12, handle);
     call(12, handle);
     EXPECT_EQ(1u, count(21, LANE_OPEN));
     EXPECT_EQ(0u, count(12, LANE));
+    // The server is asked to make room by ending the lane it used least recently.
+    const Sent reclaim = last(21);
+    ASSERT_EQ(RECLAIM_LANE, reclaim.hdr.type);
+    send(21, DONE, 0, 0, {}, {}, reclaim.hdr.id);
+    send(20, LANE_CLOSED, lane);
+    call(12, handle);
+    EXPECT_EQ(LANE_OPEN, last(21).hdr.type) << "the next caller's lane, in the room made";
 }
 
 TEST_F(DriverLaneTest, PoolMaximumOfNoneServesNoLane) {
     send(20, SET_MAX_THREADS, 0);
     call(11, handle);
+    call(11, handle);
     EXPECT_EQ(0u, count(21, LANE_OPEN));
+    EXPECT_EQ(0u, count(21, RECLAIM_LANE));
 }
 
-// The serving thread takes the call over and the caller waits here: in
-// either order, the call is then the driver's, and so is its reply.
-TEST_F(DriverLaneTest, MovedCallBecomesTheDriversWhicheverSideComesFirst) {
+// A lane whose serving thread has ended (closed, reclaimed) leaves its caller free to get one again.
+TEST_F(DriverLaneTest, CallerGetsALaneAgainAfterItsLaneHasEnded) {
+    send(20, LANE_CLOSED, openLane());
+    EXPECT_EQ(0u, driver.laneCount());
+    openLane();
+    EXPECT_EQ(2u, count(21, LANE_OPEN));
+    EXPECT_EQ(1u, driver.laneCount());
+}
+
+// The serving thread takes the call over: the call is the driver's at once,
+// and so is its reply, whatever the caller does meanwhile.
+TEST_F(DriverLaneTest, MovedCallBecomesTheDriversWithoutTheCaller) {
     const uint64_t lane = openLane();
-    for (const bool adoptFirst : {true, false}) {
-        SCOPED_TRACE(adoptFirst ? "adopt first" : "await first");
-        const int server = adoptFirst ? 22 : 23;
+    for (const uint32_t call : {1u, 2u}) {
+        SCOPED_TRACE(call);
+        const int server = 21 + call;
         laneThread(server);
-        if (adoptFirst) send(server, ADOPT_LANE, 0, 0, {}, {}, lane);
-        send(11, AWAIT_LANE, 0, 0, {}, {}, lane);
-        if (!adoptFirst) {
-            EXPECT_EQ(1u, count(server, ACK));  // its greeting's only
-            send(server, ADOPT_LANE, 0, 0, {}, {}, lane);
-        }
+        send(server, ADOPT_LANE, 0, 0, {}, {}, lane, 0, call);
         const Sent ack = last(server);
         ASSERT_EQ(ACK, ack.hdr.type);
         ASSERT_EQ(NO_ERROR, ack.hdr.status);
         send(server, REPLY, 0, 0, {7, 7, 7, 7}, {}, ack.hdr.id);
         EXPECT_EQ(REPLY_DELIVERED, last(11).hdr.type);
         EXPECT_EQ((std::vector<uint8_t>{7, 7, 7, 7}), last(11).data);
+        // A caller that asks after the fact is answered once, by the reply.
+        const size_t answers = transport.sent[11].size();
+        send(11, AWAIT_LANE, handle, 0, {}, {}, lane, 0, call);
+        EXPECT_EQ(answers, transport.sent[11].size());
+        EXPECT_FALSE(transport.closed.count(11));
     }
+}
+
+// A moved call that cannot complete is answered, and only the target's death says the target died.
+TEST_F(DriverLaneTest, MovedCallWhoseServingThreadGoesIsAnsweredWithADeadReply) {
+    const uint64_t lane = openLane();
+    const struct {
+        const char* name;
+        int server;
+        uint32_t call;
+        int gone;
+        uint32_t deadFlag;
+    } cases[] = {{"its thread goes, its process lives", 22, 1, 22, 0},
+                 {"its process goes", 23, 2, 20, FLAG_TARGET_DEAD}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        laneThread(c.server);
+        send(c.server, ADOPT_LANE, 0, 0, {}, {}, lane, 0, c.call);
+        ASSERT_EQ(NO_ERROR, last(c.server).hdr.status);
+        driver.onDisconnect(c.gone);
+        EXPECT_EQ(DEAD_REPLY, last(11).hdr.type);
+        EXPECT_EQ(c.deadFlag, last(11).hdr.flags & FLAG_TARGET_DEAD);
+    }
+}
+
+// A caller whose lane ended with its call out gives the call up: the call can
+// never move over later, and no answer of it reaches the caller's next call.
+TEST_F(DriverLaneTest, CallGivenUpWhenItsLaneEndedNeverMovesOver) {
+    const uint64_t lane = openLane();
+    send(11, AWAIT_LANE, handle, 0, {}, {}, lane, 0, 1);
+    EXPECT_EQ(DEAD_REPLY, last(11).hdr.type);
+    EXPECT_EQ(0u, last(11).hdr.flags & FLAG_TARGET_DEAD);
+    laneThread(22);
+    send(22, ADOPT_LANE, 0, 0, {}, {}, lane, 0, 1);
+    EXPECT_EQ(ACK, last(22).hdr.type);
+    EXPECT_EQ(DEAD_OBJECT, last(22).hdr.status);
+    const size_t answers = transport.sent[11].size();
+    call(11, handle);
+    EXPECT_EQ(answers + 1, transport.sent[11].size());
+    EXPECT_EQ(REPLY_DELIVERED, last(11).hdr.type);
 }
 
 TEST_F(DriverLaneTest, MovesOfSomeoneElsesLaneAreRefused) {
     const uint64_t lane = openLane();
-    send(31, ADOPT_LANE, 0, 0, {}, {}, lane);
+    const size_t answers = transport.sent[11].size();
+    send(31, ADOPT_LANE, 0, 0, {}, {}, lane, 0, 1);
     EXPECT_EQ(ACK, last(31).hdr.type);
-    EXPECT_EQ(DEAD_OBJECT, last(31).hdr.status);
-    send(31, AWAIT_LANE, 0, 0, {}, {}, lane);
-    EXPECT_TRUE(transport.closed.count(31));
+    EXPECT_EQ(FAILED_TRANSACTION, last(31).hdr.status);
+    EXPECT_EQ(answers, transport.sent[11].size()) << "the caller's waits are its own";
     // A lane that is gone: its server has gone meanwhile.
-    send(11, AWAIT_LANE, 0, 0, {}, {}, lane + 100);
+    send(11, AWAIT_LANE, handle, 0, {}, {}, lane + 100, 0, 1);
     EXPECT_EQ(DEAD_REPLY, last(11).hdr.type);
+}
+
+// A call moved from a caller that has gone still runs: it is nobody's, as relayed.
+TEST_F(DriverLaneTest, MoveOfACallWhoseCallerHasGoneIsRefusedAsNobodys) {
+    const uint64_t lane = openLane();
+    laneThread(22);
+    driver.onDisconnect(11);
+    send(22, ADOPT_LANE, 0, 0, {}, {}, lane, 0, 1);
+    EXPECT_EQ(ACK, last(22).hdr.type);
+    EXPECT_EQ(DEAD_OBJECT, last(22).hdr.status);
+    EXPECT_FALSE(transport.closed.count(22));
 }
 
 TEST_F(DriverLaneTest, ServerGoingEndsTheWaitOfACallerThatMovedOver) {
     const uint64_t lane = openLane();
-    send(11, AWAIT_LANE, 0, 0, {}, {}, lane);
+    laneThread(22);
+    send(22, ADOPT_LANE, 0, 0, {}, {}, lane, 0, 1);
+    driver.onDisconnect(22);
     driver.onDisconnect(21);
     driver.onDisconnect(20);
     EXPECT_EQ(DEAD_REPLY, last(11).hdr.type);

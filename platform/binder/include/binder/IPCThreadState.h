@@ -51,6 +51,7 @@ private:
     static status_t replyStatus(const Parcel& reply, status_t error);
 
     bool connect();
+    void dropConnection();
     status_t send(uint32_t type, uint32_t flags, uint64_t target, uint64_t id, uint32_t code, int32_t status,
                   const Parcel* parcel);
     status_t receive(ipc::Message* msg);
@@ -64,24 +65,33 @@ private:
 
     // Lanes.cpp: plain calls over a lane, on both sides
     ipc::LaneEnd* laneFor(int32_t handle);
+    void dropLanesOfGoneHandles();
     void installLane(const ipc::Message& msg);
     void dropLane(int32_t handle);
-    status_t laneTransact(int32_t handle, ipc::LaneEnd* lane, uint32_t code, const Parcel& data, Parcel* reply);
+    bool laneTransact(int32_t handle, ipc::LaneEnd* lane, uint32_t code, const Parcel& data, Parcel* reply,
+                      status_t* status);
+    status_t awaitLaneCall(int32_t handle, uint64_t laneId, uint32_t call, Parcel* reply);
     void startLane(const ipc::Message& msg);
     void serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid_t uid, uint64_t laneId);
+    static bool callBehind(int fd);
     bool serveLaneCall(const sp<BBinder>& target, const ipc::Message& msg, Parcel* data, Parcel* reply);
-    status_t adoptLaneCall();
+    status_t moveLaneCall();
+    status_t moveLaneCallForCallOut();
 
     // The lane call this thread serves, if any.
     struct LaneCall {
         int fd = -1;
         uint64_t lane = 0;
+        uint32_t call = 0;  // its number on the lane
         pid_t pid = 0;
         uid_t uid = 0;
         bool active = false;
-        bool adopted = false;  // it went over to the driver, as transaction `txn`
+        bool moved = false;     // it went over to the driver, as transaction `txn`
+        bool orphaned = false;  // nobody waits for it any more
         uint64_t txn = 0;
     };
+
+    friend class BpBinder;  // reads mTargetDied
 
     const sp<ProcessState> mProcess;
     const pid_t mMyPid;
@@ -91,8 +101,10 @@ private:
     std::vector<uint8_t> mIn;
     int mPassedFd;  // a descriptor the latest message brought, until taken
     int mServing;   // calls this thread serves: its own calls then go through the driver
+    bool mTargetDied;  // the latest call failed as its target's process had gone
     LaneCall mLaneCall;
     std::map<int32_t, std::shared_ptr<ipc::LaneEnd>> mLanes;  // by handle
+    uint32_t mHandlesGoneSeen = 0;
 };
 
 }  // namespace android

@@ -4,16 +4,21 @@
 #include <stdint.h>
 #include <sys/types.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include <binder/IBinder.h>
 
 namespace android {
 
-namespace ipc { struct LaneEnd; }
+namespace ipc {
+struct LaneEnd;
+struct ServedLane;
+}  // namespace ipc
 
 // The process's side of the binder driver: its identity connection, its
 // proxies by handle, the local objects other processes hold, its thread pool.
@@ -47,6 +52,13 @@ public:
     // goes. False, and nothing kept, when the handle has gone already.
     bool addLane(int32_t handle, const std::shared_ptr<ipc::LaneEnd>& lane);
     void forgetLane(int32_t handle, const ipc::LaneEnd* lane);
+    // The lanes this process's threads serve, to end the least recently used one when asked.
+    void addServedLane(ipc::ServedLane* lane);
+    void removeServedLane(ipc::ServedLane* lane);
+    void reclaimLane();
+    // Counts the handles that went with lanes to them; whether a handle has a proxy now.
+    uint32_t handlesGone() const { return mHandlesGone.load(std::memory_order_relaxed); }
+    bool hasHandle(int32_t handle);
 
 private:
     ProcessState();
@@ -68,6 +80,8 @@ private:
     std::mutex mLock;
     std::map<int32_t, wp<BpBinder>> mHandles;
     std::multimap<int32_t, std::weak_ptr<ipc::LaneEnd>> mLanes;
+    std::atomic<uint32_t> mHandlesGone{0};
+    std::set<ipc::ServedLane*> mServedLanes;
     std::map<uintptr_t, Export> mExports;
     sp<IBinder> mContextObject;
     bool mThreadPoolStarted;
