@@ -2,8 +2,10 @@
 // which calls take them, that nothing else a caller sees changes (identity,
 // nested calls, objects, one-way order, death, fork, bounds), and what a
 // message on a lane cannot do.
+#include <linux/sockios.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -1212,6 +1214,48 @@ TEST_F(LaneTest, ALaneServesOneCallAtATime) {
         EXPECT_LT(answered, sent) << "calls sent at once, all served";
     }).join();
     EXPECT_TRUE(expectWarmLane(svc)) << "the other callers' lanes";
+}
+
+// Bytes waiting on a lane end, answers not yet read; -1 once the lane has ended.
+int unreadOnLane(int lane) {
+    pollfd p{lane, POLLIN, 0};
+    if (poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR)) != 0) return -1;
+    int queued = 0;
+    return ioctl(lane, SIOCINQ, &queued) == 0 ? queued : -1;
+}
+
+// A caller that sends its calls one at a time but never reads an answer
+// would have the lane's thread wait for ever to hand one over, once the
+// answers fill the socket. The lane ends instead, and its thread with it.
+TEST_F(LaneTest, ACallerThatNeverReadsItsAnswersHoldsNoLaneThread) {
+    constexpr int kMostCalls = 20000;
+    pid_t service;
+    const sp<IBinder> svc = startService("lane.unread", &service);
+    ASSERT_NE(nullptr, svc);
+    std::thread([&] {
+        const int lane = warmLaneEnd(svc);
+        ASSERT_GE(lane, 0);
+        bool ended = false;
+        for (int call = 0; call < kMostCalls && !ended; call++) {
+            const int before = unreadOnLane(lane);
+            if (before < 0 || sendLaneCall(lane, TestService::THREAD_NAME, uint64_t(call) + 1) != 0) {
+                ended = true;
+                break;
+            }
+            // Answered, or ended: the next call goes only after this one's answer.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            int now = before;
+            while (now == before && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                now = unreadOnLane(lane);
+            }
+            ASSERT_NE(before, now) << "call " << call << " neither answered nor ended: the lane's thread is held";
+            ended = now < 0;
+        }
+        EXPECT_TRUE(ended) << "the lane took " << kMostCalls << " answers nobody read";
+    }).join();
+    EXPECT_EQ(0, awaitLaneThreads(service, 0)) << "the lane's thread has ended";
+    EXPECT_TRUE(expectWarmLane(svc)) << "the service serves others";
 }
 
 // ---- every failure answers the caller; no caller holds a service --------

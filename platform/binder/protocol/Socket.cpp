@@ -39,7 +39,7 @@ int connectToDriver(const std::string& path) {
     return fd;
 }
 
-int sendMessage(int fd, const MsgHeader& hdr, const void* data, const uint32_t* offsets) {
+int sendMessage(int fd, const MsgHeader& hdr, const void* data, const uint32_t* offsets, int flags) {
     static const uint8_t zeros[4] = {0, 0, 0, 0};
     iovec iov[4];
     int n = 0;
@@ -51,7 +51,7 @@ int sendMessage(int fd, const MsgHeader& hdr, const void* data, const uint32_t* 
     msg.msg_iov = iov;
     msg.msg_iovlen = n;
     for (;;) {
-        const ssize_t r = sendmsg(fd, &msg, MSG_NOSIGNAL);
+        const ssize_t r = sendmsg(fd, &msg, MSG_NOSIGNAL | flags);
         if (r >= 0) return 0;
         if (errno != EINTR) return -errno;
     }

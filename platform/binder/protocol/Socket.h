@@ -20,8 +20,9 @@ std::string defaultSocketPath();
 // Connects to the driver; returns the descriptor or -1 with errno set.
 int connectToDriver(const std::string& path);
 
-// Sends one message: header, data (padded to 4) and offsets. Returns 0 or -errno.
-int sendMessage(int fd, const MsgHeader& hdr, const void* data, const uint32_t* offsets);
+// Sends one message: header, data (padded to 4) and offsets, with sendmsg's
+// `flags` (MSG_DONTWAIT, say) besides MSG_NOSIGNAL. Returns 0 or -errno.
+int sendMessage(int fd, const MsgHeader& hdr, const void* data, const uint32_t* offsets, int flags = 0);
 
 // Sends a message without payload and, with it, the descriptor `passed`. Returns 0 or -errno.
 int sendHeaderWithFd(int fd, const MsgHeader& hdr, int passed);

@@ -7,6 +7,7 @@
 #include <pthread.h>
 #include <stdio.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -228,7 +229,9 @@ bool IPCThreadState::serveLaneCall(const sp<BBinder>& target, const ipc::Message
     } else if (sent) {
         ipc::MsgHeader hdr = ipc::makeHeader(ipc::REPLY_DELIVERED, 0, 0, 0, mLaneCall.call, status);
         if (status == NO_ERROR) hdr.dataSize = static_cast<uint32_t>(reply->dataSize());
-        sent = ipc::sendMessage(mLaneCall.fd, hdr, reply->data(), nullptr) == 0;
+        // A caller that waits for its answer has read the ones before, so there
+        // is room; one that never reads would hold this thread here for ever.
+        sent = ipc::sendMessage(mLaneCall.fd, hdr, reply->data(), nullptr, MSG_DONTWAIT) == 0;
     }
     // Sent: the objects go now, as on a call through the driver; only the buffers stay.
     reply->freeData();
