@@ -77,6 +77,15 @@ bool AgentLink::settle(FILE* messages, std::string* error) {
     return false;
 }
 
+// A result the agent writes late, once the log takes bytes again, belongs to
+// the command it reported lost, not to a later run of the same command.
+bool AgentLink::settleOwed(const ResultLine& parsed) {
+    auto owed = m_owed.find(parsed.echo);
+    if (owed == m_owed.end()) return false;
+    if (--owed->second == 0) m_owed.erase(owed);
+    return true;
+}
+
 bool AgentLink::takeLines(const std::string& command, NewLines& lines, CommandResult* result) {
     for (std::string& line : lines.console) {
         LostLine lost;
@@ -91,12 +100,7 @@ bool AgentLink::takeLines(const std::string& command, NewLines& lines, CommandRe
     }
     for (const std::string& line : lines.log) {
         ResultLine parsed;
-        if (!parseResultLine(line, &parsed) || parsed.echo != command) continue;
-        auto owed = m_owed.find(command);
-        if (owed != m_owed.end()) {
-            if (--owed->second == 0) m_owed.erase(owed);
-            continue;
-        }
+        if (!parseResultLine(line, &parsed) || settleOwed(parsed) || parsed.echo != command) continue;
         result->outcome = outcomeOf(parsed.verdict);
         result->text = parsed.text;
         return true;
@@ -112,6 +116,10 @@ CommandResult AgentLink::run(const std::string& command, int timeoutSeconds, con
     // What came before the command is not its own.
     NewLines earlier;
     WaitStatus status = m_transport->wait(0, &earlier, &result.text);
+    for (const std::string& line : earlier.log) {
+        ResultLine parsed;
+        if (parseResultLine(line, &parsed)) settleOwed(parsed);
+    }
     if (status == WaitStatus::Ready && !m_transport->send(command, timeoutSeconds, deadlineMs, &result.text)) {
         status = WaitStatus::Lost;
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ResultLine.h"
 #include "Transport.h"
 
 namespace atctl {
@@ -46,6 +47,7 @@ public:
     CommandResult run(const std::string& command, int timeoutSeconds, const ProgressHandler& onProgress);
 
 private:
+    bool settleOwed(const ResultLine& parsed);
     bool takeLines(const std::string& command, NewLines& lines, CommandResult* result);
 
     std::unique_ptr<Transport> m_transport;

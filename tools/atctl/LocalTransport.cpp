@@ -172,9 +172,6 @@ bool LocalTransport::writePipe(const std::string& line, long long deadlineMs, st
 }
 
 bool LocalTransport::send(const std::string& command, int timeoutSeconds, long long deadlineMs, std::string* error) {
-    // Results of earlier commands, or of other writers, are not this one's.
-    m_log.skipToEnd();
-    if (m_console.isOpen()) m_console.skipToEnd();
     writeNote(command, timeoutSeconds);
     return writePipe(command + "\n", deadlineMs, error);
 }
