@@ -45,24 +45,6 @@ std::vector<std::string> statFields(const std::string& pid) {
     return fields;
 }
 
-// This test's own child atagent, found by name and parent.
-pid_t agentPid() {
-    DIR* proc = opendir("/proc");
-    if (proc == nullptr) return -1;
-    pid_t found = -1;
-    for (dirent* entry; found < 0 && (entry = readdir(proc)) != nullptr;) {
-        const std::string pid = entry->d_name;
-        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        const std::vector<std::string> fields = statFields(pid);
-        if (fields.size() > 1 && atol(fields[1].c_str()) == getpid() &&
-            fileText("/proc/" + pid + "/comm") == "atagent\n") {
-            found = pid_t(atol(pid.c_str()));
-        }
-    }
-    closedir(proc);
-    return found;
-}
-
 struct Usage {
     long wakeups = 0;  // context switches, voluntary and not, of every thread
     long cpuMs = 0;    // user and system time of the process
@@ -107,17 +89,14 @@ TEST_F(AgentIdleTest, WakesSeldomAndUsesNoCpuWithAWriterAndWithout) {
     ASSERT_NO_FATAL_FAILURE(startTv("{}"));
     startAgent();
     ASSERT_TRUE(mAgent->waitForConsole("######auto test loop start##########"));
-    const pid_t agent = agentPid();
-    ASSERT_LT(0, agent);
+    const pid_t agent = mAgent->pid();
 
     // A writer of the test's own, so that it can go away; the agent opens
     // its end just after the start line.
     const atctl::AgentPaths paths = {mRoot->path("/Customer/testpipe"), mRoot->path("/Customer/autotest.log"), ""};
     auto writer = std::make_unique<atctl::AgentLink>();
     std::string error;
-    bool open = false;
-    for (int tries = 0; !(open = writer->open(paths, &error)) && tries < 3000; tries++) poll(nullptr, 0, 10);
-    ASSERT_TRUE(open) << error;
+    ASSERT_TRUE(writer->open(paths, &error, atctl::Reach{"", 30})) << error;
     // A command that returns at once: the loop is past it and back in its read.
     ASSERT_EQ(Outcome::Fail, writer->run("17 1000", 60, [](int, const std::vector<std::string>&) {}).outcome);
 

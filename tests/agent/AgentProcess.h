@@ -47,6 +47,7 @@ public:
     // Sends one command through the pipe and waits for its result line.
     atctl::CommandResult run(const std::string& command, int timeoutSeconds = 60);
     const std::string& consolePath() const { return mConsolePath; }
+    pid_t pid() const { return mPid; }
 
 private:
     struct Console;
