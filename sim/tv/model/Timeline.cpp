@@ -18,6 +18,7 @@ bool Timeline::countRequest(ServiceId id, const std::string& operation) {
 }
 
 std::vector<size_t> Timeline::takeDue() {
+    if (mScenario.timeline.empty()) return {};
     StateLock lock(mState);
     TimelineState& t = mState.timeline;
     const int64_t elapsed = monotonicMs() - mState.startMs;
@@ -32,6 +33,7 @@ std::vector<size_t> Timeline::takeDue() {
 }
 
 int Timeline::nextTimeoutMs() {
+    if (mScenario.timeline.empty()) return -1;
     StateLock lock(mState);
     const int64_t elapsed = monotonicMs() - mState.startMs;
     int64_t next = -1;

@@ -28,8 +28,7 @@ void ServiceContext::observeRequests(std::function<void(ServiceId, const std::st
 }
 
 void ServiceContext::finish(const android::Parcel* reply) {
-    const android::Parcel none;
-    const std::string operation = trace.requestDone(reply != nullptr ? *reply : none);
+    const std::string operation = reply != nullptr ? trace.requestDone(*reply) : trace.requestDone(android::Parcel());
     if (!operation.empty() && gObserver) gObserver(id, operation);
 }
 

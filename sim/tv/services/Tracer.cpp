@@ -46,6 +46,8 @@ void Tracer::setJsonOutput(int fd, int64_t startMs) {
     gStartMs = startMs;
 }
 
+bool Tracer::jsonOn() { return gJsonFd >= 0; }
+
 void Tracer::noteRequest(const char* operation, nlohmann::json arguments) {
     tRequest.operation = operation;
     tRequest.arguments = std::move(arguments);

@@ -25,13 +25,15 @@ public:
     // Every process of the simulator writes its JSON lines to `fd` (-1: none),
     // with times in milliseconds since the monotonic time `startMs`.
     static void setJsonOutput(int fd, int64_t startMs);
+    static bool jsonOn();
 
     // Notes the request this thread serves, and prints its line if enabled.
     template <typename... Args>
     void operator()(const char* operation, const Args&... args) const {
         std::string text;
         nlohmann::json json = nlohmann::json::array();
-        (append(text, json, args), ...);
+        // The arguments are shown only where a trace is on.
+        if (mEnabled || jsonOn()) (append(text, json, args), ...);
         noteRequest(operation, std::move(json));
         if (mEnabled) print(operation, text);
     }

@@ -212,10 +212,9 @@ void Supervisor::readChannel(Group& group) {
         group.channel = -1;
         return;
     }
+    // "due" only wakes the loop, which runs the timeline on every pass.
     const std::string message(buffer, size_t(n));
-    if (message == "due") {
-        runTimeline();
-    } else if (message.rfind("answer ", 0) == 0 && !group.waiting.empty()) {
+    if (message.rfind("answer ", 0) == 0 && !group.waiting.empty()) {
         mControl->answer(group.waiting.front(), message.substr(7));
         group.waiting.pop_front();
     }
