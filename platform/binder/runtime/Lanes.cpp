@@ -211,32 +211,31 @@ bool IPCThreadState::serveLaneCall(const sp<BBinder>& target, const ipc::Message
     mCallingPid = mMyPid;
     mCallingUid = getuid();
     mLaneCall.active = false;
-    if (callBehind(mLaneCall.fd)) {
-        reply->freeData();
-        data->freeData();
-        return false;
-    }
-    status_t status = replyStatus(*reply, error);
-    if (!mLaneCall.moved && !mLaneCall.orphaned && status == NO_ERROR && reply->objectsCount() > 0) {
-        // Objects are the driver's to translate; a call that cannot go there still gets its answer.
-        const status_t err = moveLaneCall();
-        mLaneCall.orphaned = err == DEAD_OBJECT;
-        if (err != NO_ERROR) status = FAILED_TRANSACTION;
-    }
-    bool sent = !mLaneCall.orphaned;
-    if (mLaneCall.moved) {
-        sendReply(mLaneCall.txn, *reply, error);
-    } else if (sent) {
-        ipc::MsgHeader hdr = ipc::makeHeader(ipc::REPLY_DELIVERED, 0, 0, 0, mLaneCall.call, status);
-        if (status == NO_ERROR) hdr.dataSize = static_cast<uint32_t>(reply->dataSize());
-        // A caller that waits for its answer has read the ones before, so there
-        // is room; one that never reads would hold this thread here for ever.
-        sent = ipc::sendMessage(mLaneCall.fd, hdr, reply->data(), nullptr, MSG_DONTWAIT) == 0;
-    }
-    // Sent: the objects go now, as on a call through the driver; only the buffers stay.
+    const bool sent = !callBehind(mLaneCall.fd) && answerLaneCall(*reply, error);
+    // The objects go now, as on a call through the driver; only the buffers stay.
     reply->freeData();
     data->freeData();
     return sent;
+}
+
+// Answers the lane call just served: on the lane, or through the driver when
+// it has moved there. False when the caller has gone or the lane has broken.
+bool IPCThreadState::answerLaneCall(const Parcel& reply, status_t error) {
+    status_t status = replyStatus(reply, error);
+    if (!mLaneCall.moved && !mLaneCall.orphaned && status == NO_ERROR && reply.objectsCount() > 0) {
+        // Objects are the driver's to translate; a call that cannot go there still gets its answer.
+        if (moveLaneCall() != NO_ERROR) status = FAILED_TRANSACTION;
+    }
+    if (mLaneCall.moved) {
+        sendReply(mLaneCall.txn, reply, error);
+        return true;
+    }
+    if (mLaneCall.orphaned) return false;
+    ipc::MsgHeader hdr = ipc::makeHeader(ipc::REPLY_DELIVERED, 0, 0, 0, mLaneCall.call, status);
+    if (status == NO_ERROR) hdr.dataSize = static_cast<uint32_t>(reply.dataSize());
+    // A caller that waits for its answer has read the ones before, so there
+    // is room; one that never reads would hold this thread here for ever.
+    return ipc::sendMessage(mLaneCall.fd, hdr, reply.data(), nullptr, MSG_DONTWAIT) == 0;
 }
 
 // A synchronous call out of a lane call needs the driver's view of the
@@ -245,14 +244,13 @@ bool IPCThreadState::serveLaneCall(const sp<BBinder>& target, const ipc::Message
 status_t IPCThreadState::moveLaneCallForCallOut() {
     if (!mLaneCall.active || mLaneCall.moved || mLaneCall.orphaned) return NO_ERROR;
     const status_t err = moveLaneCall();
-    if (err != DEAD_OBJECT) return err;
-    mLaneCall.orphaned = true;
-    return NO_ERROR;
+    return err == DEAD_OBJECT ? NO_ERROR : err;
 }
 
 // Moves the lane call this thread serves over to the driver, which makes it
 // its own at once, and tells the caller so. DEAD_OBJECT when nobody waits for
-// the call any more, FAILED_TRANSACTION when the driver cannot be reached.
+// the call any more (it is then orphaned), FAILED_TRANSACTION when the driver
+// cannot be reached.
 status_t IPCThreadState::moveLaneCall() {
     if (!connect()) return FAILED_TRANSACTION;
     if (send(ipc::ADOPT_LANE, 0, 0, mLaneCall.lane, mLaneCall.call, 0, nullptr) != NO_ERROR) {
@@ -265,7 +263,11 @@ status_t IPCThreadState::moveLaneCall() {
             executeCommand(msg);
             continue;
         }
-        if (msg.hdr.status != NO_ERROR) return msg.hdr.status == DEAD_OBJECT ? DEAD_OBJECT : FAILED_TRANSACTION;
+        if (msg.hdr.status == DEAD_OBJECT) {
+            mLaneCall.orphaned = true;
+            return DEAD_OBJECT;
+        }
+        if (msg.hdr.status != NO_ERROR) return FAILED_TRANSACTION;
         mLaneCall.moved = true;
         mLaneCall.txn = msg.hdr.id;
         // A caller that has gone cannot hear it; the driver answers for it meanwhile.

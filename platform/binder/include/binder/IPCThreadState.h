@@ -75,6 +75,7 @@ private:
     void serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid_t uid, uint64_t laneId);
     static bool callBehind(int fd);
     bool serveLaneCall(const sp<BBinder>& target, const ipc::Message& msg, Parcel* data, Parcel* reply);
+    bool answerLaneCall(const Parcel& reply, status_t error);
     status_t moveLaneCall();
     status_t moveLaneCallForCallOut();
 
