@@ -172,6 +172,12 @@ TEST_F(TvSimTest, TimelineActsAtItsTimesAndAfterItsRequests) {
     EXPECT_FALSE(scan->isScanning());
 }
 
+TEST_F(TvSimTest, TimelineQuitEndsTheSimulatorWithNoClientAround) {
+    ASSERT_TRUE(start(R"({"timeline": [{"after": {"service": "player", "operation": "setCountry"}, "do": "quit"}]})"));
+    connectPlayer().player->setCountry(9);  // may go unanswered: the simulator is ending
+    EXPECT_EQ(0, tv->waitExit());
+}
+
 TEST_F(TvSimTest, JsonTraceHasALinePerRequestAndPerEvent) {
     const std::string trace = world->dir() + "/trace.json";
     ASSERT_TRUE(start("{}", {.traceJson = trace}));
