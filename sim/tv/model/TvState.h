@@ -76,6 +76,12 @@ struct TimelineState {
     bool done[kMaxTimeline];     // carried out
 };
 
+// The --trace-json file, written by every service process.
+struct JsonTraceState {
+    SharedMutex lock;  // one line at a time, so that a line that fails to go whole can be taken back
+    int64_t dropped;   // lines lost since the last one that went whole
+};
+
 struct TvState {
     SharedMutex lock;  // its change signal: a scan starts, stops or a service may register
     int32_t inputSource;
@@ -89,6 +95,7 @@ struct TvState {
     int32_t clients[kServiceCount];  // connected clients of each service's process
     TimelineState timeline;
     int64_t startMs;  // when the simulator started, on the monotonic clock
+    JsonTraceState jsonTrace;
 };
 
 // Holds the state's lock. A process that died holding it leaves the state
