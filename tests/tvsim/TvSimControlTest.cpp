@@ -80,6 +80,19 @@ private:
     const int mFd;
 };
 
+TEST_F(TvSimTest, ControlLinesWithANulOrWithoutTheirNewlineAreAnswered) {
+    ASSERT_TRUE(start("{}"));
+    const std::string nul("event channelManager EVENT_NOTIFY_TEMPLATE 1\0002 3", 48);
+    EXPECT_EQ("error a NUL byte at byte 45 of the line", tv->control(nul));
+
+    RawClient unended(tv->controlPath());
+    unended.sendAndEnd("state");
+    EXPECT_EQ(0u, unended.answer().find("ok {"));
+    RawClient empty(tv->controlPath());
+    empty.sendAndEnd("");
+    EXPECT_EQ("", empty.answer());  // nothing sent, nothing to answer
+}
+
 TEST_F(TvSimTest, ControlClientsBeyondTheBoundTakeTheLongestIdlesPlace) {
     ASSERT_TRUE(start("{}"));
     std::vector<std::unique_ptr<RawClient>> idle;

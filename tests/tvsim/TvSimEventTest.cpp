@@ -87,6 +87,9 @@ TEST_F(TvSimTest, EventVerbRefusesUnknownEventsAndBadPayloads) {
         {"event player EVENT_ATV_AUTO_TUNING_SCAN_INFO u8Percent",
          "error event: u8Percent is not FIELD=VALUE (the fields of EVENT_ATV_AUTO_TUNING_SCAN_INFO: u8Percent, "
          "u32FrequencyKHz, u16ScannedChannelNum, u16CurScannedChannel, bIsScaningEnable, ext2)"},
+        {"event player EVENT_ATV_AUTO_TUNING_SCAN_INFO u8Percent=1 u8Percent=2",
+         "error event: u8Percent is given twice"},
+        {"event player EVENT_HBBTV_UI_EVENT ext2=1 eEvent=3 ext2=1", "error event: ext2 is given twice"},
         {"event player EVENT_HBBTV_UI_EVENT aU32Param[9]=x",
          "error event: aU32Param[9] is an integer from 0 to 4294967295, not x"},
     };

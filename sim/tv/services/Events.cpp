@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <limits>
+#include <set>
 #include <utility>
 
 #include <channelmanager/IChannelManagerClient.h>
@@ -298,9 +299,14 @@ std::string fieldNames(const EventShape& shape) {
 }
 
 bool parseFields(const EventShape& shape, const std::vector<std::string>& words, Event& event, std::string& why) {
+    std::set<std::string> given;
     for (size_t i = 1; i < words.size(); ++i) {
         const size_t equals = words[i].find('=');
         const std::string name = words[i].substr(0, equals);
+        if (equals != std::string::npos && !given.insert(name).second) {
+            why = name + " is given twice";
+            return false;
+        }
         const std::string value = equals == std::string::npos ? std::string() : words[i].substr(equals + 1);
         if (equals == std::string::npos) {
             why = words[i] + " is not FIELD=VALUE (the fields of " + shape.name + ": " + fieldNames(shape) + ")";

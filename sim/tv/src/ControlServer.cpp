@@ -141,10 +141,11 @@ void ControlServer::read(Client& c, uint64_t id, const Handler& handle) {
         const ssize_t n = recv(c.fd, buffer, sizeof buffer, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-        if (n <= 0) {  // gone before its line ended
+        if (n < 0 || (n == 0 && c.in.empty())) {  // gone before it sent a line
             close(id);
             return;
         }
+        if (n == 0) c.in += '\n';  // its last line, ended by the end of what it sends
         c.in.append(buffer, size_t(n));
         c.lastInputMs = monotonicMs();
         const size_t end = c.in.find('\n');
