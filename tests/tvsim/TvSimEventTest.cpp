@@ -75,7 +75,13 @@ TEST_F(TvSimTest, EventVerbRefusesUnknownEventsAndBadPayloads) {
         {"event player", "error event: missing arguments; usage: event SERVICE NAME-OR-CODE [ARG...]"},
         {"event player EVENT_NONE", "error event: no event EVENT_NONE of player (a name or code of its client "
                                     "interface)"},
-        {"event tvManager 2", "error event: no event 2 of tvManager (a name or code of its client interface)"},
+        {"event tvManager 99", "error event: no event 99 of tvManager (a name or code of its client interface)"},
+        {"event tvManager EVENT_NOTIFY_SCAN",
+         "error event: EVENT_NOTIFY_SCAN (2) is a code of tvManager's client interface that the service never "
+         "sends: no operation of the interface carries it"},
+        {"event tvManager 2",
+         "error event: EVENT_NOTIFY_SCAN (2) is a code of tvManager's client interface that the service never "
+         "sends: no operation of the interface carries it"},
         {"event player EVENT_SIGNAL_LOCK 1 2 3", "error event: EVENT_SIGNAL_LOCK takes at most 2 values"},
         {"event player EVENT_SIGAL_CHANGE_LOCK 256", "error event: value 1 is an integer from 0 to 255, not 256"},
         {"event player EVENT_DTV_AUTO_TUNING_SCAN_INFO percent=5",

@@ -144,6 +144,20 @@ const std::vector<EventShape>& tvManagerEvents() {
     return events;
 }
 
+// Codes of a client interface that no operation of it carries, so the service never sends them.
+struct UnsentCode {
+    const char* name;
+    uint32_t code;
+};
+
+const std::vector<UnsentCode>& unsentCodesOf(ServiceId service) {
+    using I = android::ITvManagerClient;
+    static const std::vector<UnsentCode> tvManager = {{"EVENT_NOTIFY_SCAN", I::EVENT_NOTIFY_SCAN},
+                                                      {"EVENT_TV_MANAGER_RX_DATA", I::EVENT_TV_MANAGER_RX_DATA}};
+    static const std::vector<UnsentCode> none;
+    return service == kTvManager ? tvManager : none;
+}
+
 const std::vector<EventShape>& playerEvents() {
     using I = android::IPlayerImplClient;
     static const std::vector<EventShape> events = {
@@ -279,6 +293,18 @@ const EventShape* findEvent(ServiceId service, const std::string& nameOrCode) {
     return nullptr;
 }
 
+std::string unknownEvent(ServiceId service, const std::string& nameOrCode) {
+    int64_t code = -1;
+    const bool numeric = integer(nameOrCode, code);
+    for (const UnsentCode& c : unsentCodesOf(service)) {
+        if (numeric ? int64_t(c.code) == code : nameOrCode == c.name) {
+            return std::string(c.name) + " (" + std::to_string(c.code) + ") is a code of " + serviceKey(service) +
+                   "'s client interface that the service never sends: no operation of the interface carries it";
+        }
+    }
+    return "no event " + nameOrCode + " of " + serviceKey(service) + " (a name or code of its client interface)";
+}
+
 bool parseValues(const EventShape& shape, const std::vector<std::string>& words, Event& event, std::string& why) {
     if (words.size() - 1 > shape.ranges.size()) {
         why = std::string(shape.name) + " takes at most " + std::to_string(shape.ranges.size()) + " values";
@@ -352,7 +378,7 @@ bool parseEvent(ServiceId service, const std::vector<std::string>& words, Event&
     event.service = service;
     event.shape = findEvent(service, words[0]);
     if (event.shape == nullptr) {
-        why = "no event " + words[0] + " of " + serviceKey(service) + " (a name or code of its client interface)";
+        why = unknownEvent(service, words[0]);
         return false;
     }
     return event.shape->kind == EventShape::kRecord ? parseFields(*event.shape, words, event, why)
