@@ -32,14 +32,10 @@ void futexWait(void* word, uint32_t expected, int64_t waitMs) {
     syscall(SYS_futex, word, FUTEX_WAIT, expected, waitMs < 0 ? nullptr : &timeout, nullptr, 0);
 }
 
-void futexWake(void* word, int count) {
-    syscall(SYS_futex, word, FUTEX_WAKE, count, nullptr, nullptr, 0);
-}
+void futexWake(void* word, int count) { syscall(SYS_futex, word, FUTEX_WAKE, count, nullptr, nullptr, 0); }
 
 // Not cached: a child forked by a thread that held a cached id would take it for its own.
-pid_t threadId() {
-    return pid_t(syscall(SYS_gettid));
-}
+pid_t threadId() { return pid_t(syscall(SYS_gettid)); }
 
 bool take(SharedMutex& m, int32_t from, int32_t to) {
     return __atomic_compare_exchange_n(&m.holder, &from, to, false, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED);

@@ -14,9 +14,9 @@ namespace tvsim {
 
 // Plain data: all zero is an unlocked mutex with no change signalled.
 struct SharedMutex {
-    int32_t holder;   // thread id of the holder; 0: free
-    int32_t waiting;  // threads waiting for the lock
-    uint32_t changes; // counts notifyChanged calls; waiters sleep on it
+    int32_t holder;    // thread id of the holder; 0: free
+    int32_t waiting;   // threads waiting for the lock
+    uint32_t changes;  // counts notifyChanged calls; waiters sleep on it
 };
 
 void lockShared(SharedMutex& m);
