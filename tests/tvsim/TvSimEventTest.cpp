@@ -75,7 +75,13 @@ TEST_F(TvSimTest, EventVerbRefusesUnknownEventsAndBadPayloads) {
         {"event player", "error event: missing arguments; usage: event SERVICE NAME-OR-CODE [ARG...]"},
         {"event player EVENT_NONE", "error event: no event EVENT_NONE of player (a name or code of its client "
                                     "interface)"},
-        {"event tvManager 2", "error event: no event 2 of tvManager (a name or code of its client interface)"},
+        {"event tvManager 99", "error event: no event 99 of tvManager (a name or code of its client interface)"},
+        {"event tvManager EVENT_NOTIFY_SCAN",
+         "error event: EVENT_NOTIFY_SCAN (2) is a code of tvManager's client interface that the service never "
+         "sends: no operation of the interface carries it"},
+        {"event tvManager 2",
+         "error event: EVENT_NOTIFY_SCAN (2) is a code of tvManager's client interface that the service never "
+         "sends: no operation of the interface carries it"},
         {"event player EVENT_SIGNAL_LOCK 1 2 3", "error event: EVENT_SIGNAL_LOCK takes at most 2 values"},
         {"event player EVENT_SIGAL_CHANGE_LOCK 256", "error event: value 1 is an integer from 0 to 255, not 256"},
         {"event player EVENT_DTV_AUTO_TUNING_SCAN_INFO percent=5",
@@ -87,6 +93,9 @@ TEST_F(TvSimTest, EventVerbRefusesUnknownEventsAndBadPayloads) {
         {"event player EVENT_ATV_AUTO_TUNING_SCAN_INFO u8Percent",
          "error event: u8Percent is not FIELD=VALUE (the fields of EVENT_ATV_AUTO_TUNING_SCAN_INFO: u8Percent, "
          "u32FrequencyKHz, u16ScannedChannelNum, u16CurScannedChannel, bIsScaningEnable, ext2)"},
+        {"event player EVENT_ATV_AUTO_TUNING_SCAN_INFO u8Percent=1 u8Percent=2",
+         "error event: u8Percent is given twice"},
+        {"event player EVENT_HBBTV_UI_EVENT ext2=1 eEvent=3 ext2=1", "error event: ext2 is given twice"},
         {"event player EVENT_HBBTV_UI_EVENT aU32Param[9]=x",
          "error event: aU32Param[9] is an integer from 0 to 4294967295, not x"},
     };
@@ -170,6 +179,12 @@ TEST_F(TvSimTest, TimelineActsAtItsTimesAndAfterItsRequests) {
     for (int i = 0; i < 400 && !endedWithSeven(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(endedWithSeven());
     EXPECT_FALSE(scan->isScanning());
+}
+
+TEST_F(TvSimTest, TimelineQuitEndsTheSimulatorWithNoClientAround) {
+    ASSERT_TRUE(start(R"({"timeline": [{"after": {"service": "player", "operation": "setCountry"}, "do": "quit"}]})"));
+    connectPlayer().player->setCountry(9);  // may go unanswered: the simulator is ending
+    EXPECT_EQ(0, tv->waitExit());
 }
 
 TEST_F(TvSimTest, JsonTraceHasALinePerRequestAndPerEvent) {

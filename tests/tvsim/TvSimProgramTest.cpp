@@ -92,6 +92,20 @@ TEST(TvSimProgramTest, ControlWithoutASimulatorHasItsOwnStatus) {
     EXPECT_EQ("", run(tvsimProgram() + " ctl --control " + path + " state", kStdoutOnly).output);
 }
 
+TEST(TvSimProgramTest, NoBinderDriverIsToldOnStandardErrorWithItsPath) {
+    BinderWorld world;
+    const std::string cases[] = {world.dir() + "/missing/binder", world.dir() + "/binder-gone"};
+    for (const std::string& binder : cases) {
+        const std::string command = "BINDER_SOCKET=" + binder + " " + tvsimProgram();
+        const ProgramRun r = run(command, kStderrOnly);
+        EXPECT_EQ(1, r.status);
+        EXPECT_EQ("tvsim: no binder driver at " + binder +
+                          " (No such file or directory); start binderd there or set BINDER_SOCKET\n",
+                  r.output);
+        EXPECT_EQ("", run(command, kStdoutOnly).output);
+    }
+}
+
 TEST(TvSimProgramTest, ControlHelpListsTheVerbs) {
     const ProgramRun r = run(tvsimProgram() + " ctl --help", kStdoutOnly);
     EXPECT_EQ(0, r.status);

@@ -11,7 +11,7 @@ enum ExitCode {
     kExitOk = 0,
     kExitFailed = 1,       // the library or the secure side said no
     kExitUsage = 2,
-    kExitInitFailed = 3,   // the simulator cannot be reached, or the session table cannot be attached
+    kExitInitFailed = 3,   // no memory-map file, the simulator cannot be reached, or no session table
     kExitStatus = 4,       // the application answered with a status of its own
 };
 

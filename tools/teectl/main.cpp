@@ -1,6 +1,7 @@
 // teectl: talk to the secure world from a shell, through libsecbridge.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,16 +32,19 @@ int usageError(const std::string &why, const char *usage)
 }
 
 // The library reads its memory-map file from exported paths; a host points them elsewhere.
-// Empty when the file is usable, else why not.
-std::string chooseMmapFile(const teectl::Args &args)
+// Empty when the file is usable, else why not. A path too long is a usage error.
+std::string chooseMmapFile(const teectl::Args &args, bool &usage)
 {
     const char *path = args.mmapFile ? args.mmapFile->c_str() : std::getenv("SECURE_SIM_MMAP");
+    usage = false;
     if (!path || !*path)
         return "";
-    if (std::strlen(path) >= sizeof(TeecMmapIniArray[0]))
+    if (std::strlen(path) >= sizeof(TeecMmapIniArray[0])) {
+        usage = true;
         return "memory-map path too long";
+    }
     if (access(path, R_OK) != 0)
-        return std::string("cannot read memory-map file ") + path;
+        return std::string("memory-map file ") + path + ": " + std::strerror(errno);
     std::snprintf(TeecMmapIniArray[0], sizeof(TeecMmapIniArray[0]), "%s", path);
     // The simulator keeps its socket and memory file next to the memory map it wrote.
     if (args.mmapFile)
@@ -75,9 +79,14 @@ int main(int argc, char **argv)
     error = teectl::checkArgs(*command, *args);
     if (!error.empty())
         return usageError(error, (std::string("usage: teectl ") + command->synopsis).c_str());
-    error = chooseMmapFile(*args);
-    if (!error.empty())
+    bool usage = false;
+    error = chooseMmapFile(*args, usage);
+    if (!error.empty() && usage)
         return usageError(error, teectl::usageLine());
+    if (!error.empty()) {
+        fprintf(stderr, "teectl: %s\n", error.c_str());
+        return teectl::kExitInitFailed;
+    }
     if (args->debugLevel && !TEEC_SetDbgLevel(*args->debugLevel)) {
         fprintf(stderr, "teectl: debug level %u refused (at most 16)\n", *args->debugLevel);
         return teectl::kExitUsage;

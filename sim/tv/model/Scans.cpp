@@ -140,7 +140,7 @@ ScanEvent Scans::eventLocked(int32_t step) {
         a.curScannedChannel = a.scannedChannelNum;
         a.scanningEnabled = step < steps;
         if (!mScenario.scan.atvEvents.empty()) {
-            const AtvStepSpec& given = mScenario.scan.atvEvents[size_t(step - 1)];
+            const AtvScanStep& given = mScenario.scan.atvEvents[size_t(step - 1)];
             a.percent = given.percent;
             a.frequencyKHz = given.frequency;
             if (given.scanning >= 0) a.scanningEnabled = given.scanning != 0;
@@ -158,7 +158,7 @@ ScanEvent Scans::eventLocked(int32_t step) {
     d.signalStrength = 70;
     d.frequency = 474000 + 8000 * (d.rfChannel - 21);
     if (!mScenario.scan.dtvEvents.empty()) {
-        const DtvStepSpec& given = mScenario.scan.dtvEvents[size_t(step - 1)];
+        const DtvScanStep& given = mScenario.scan.dtvEvents[size_t(step - 1)];
         d.percent = uint32_t(given.percent);
         d.frequency = uint32_t(given.frequency);
         if (given.status >= 0) d.status = uint32_t(given.status);

@@ -1,30 +1,25 @@
 #include "TvState.h"
 
-#include <errno.h>
 #include <stdio.h>
-#include <string.h>
 #include <sys/mman.h>
 #include <time.h>
 
 namespace tvsim {
 
 StateLock::StateLock(TvState& state) : mState(state) {
-    if (pthread_mutex_lock(&mState.lock) == EOWNERDEAD) pthread_mutex_consistent(&mState.lock);
+    lockShared(mState.lock);
 }
 
 StateLock::~StateLock() {
-    pthread_mutex_unlock(&mState.lock);
+    unlockShared(mState.lock);
 }
 
 void StateLock::waitChanged(int64_t untilMs) {
-    const timespec until = {time_t(untilMs / 1000), long(untilMs % 1000) * 1000000};
-    if (pthread_cond_timedwait(&mState.changed, &mState.lock, &until) == EOWNERDEAD) {
-        pthread_mutex_consistent(&mState.lock);
-    }
+    waitChangedShared(mState.lock, untilMs);
 }
 
 void StateLock::notifyChanged() {
-    pthread_cond_broadcast(&mState.changed);
+    notifyChangedShared(mState.lock);
 }
 
 int64_t monotonicMs() {
@@ -52,26 +47,6 @@ void fillList(ChannelList& list, const std::vector<ChannelSpec>& channels) {
 
 namespace {
 
-bool initLock(pthread_mutex_t& lock) {
-    pthread_mutexattr_t attr;
-    if (pthread_mutexattr_init(&attr) != 0) return false;
-    const bool ok = pthread_mutexattr_setpshared(&attr, PTHREAD_PROCESS_SHARED) == 0 &&
-                    pthread_mutexattr_setrobust(&attr, PTHREAD_MUTEX_ROBUST) == 0 &&
-                    pthread_mutex_init(&lock, &attr) == 0;
-    pthread_mutexattr_destroy(&attr);
-    return ok;
-}
-
-// Waits use the monotonic clock, like every time in the state.
-bool initCondition(pthread_cond_t& cond) {
-    pthread_condattr_t attr;
-    if (pthread_condattr_init(&attr) != 0) return false;
-    const bool ok = pthread_condattr_setpshared(&attr, PTHREAD_PROCESS_SHARED) == 0 &&
-                    pthread_condattr_setclock(&attr, CLOCK_MONOTONIC) == 0 && pthread_cond_init(&cond, &attr) == 0;
-    pthread_condattr_destroy(&attr);
-    return ok;
-}
-
 void initFaults(FaultState& f, const Scenario& s) {
     for (int id = 0; id < kServiceCount; ++id) f.dieAfter[id] = s.services[id].dieOnRequest;
     for (int source : s.refusedSources) f.refused[source] = true;
@@ -84,11 +59,7 @@ void initFaults(FaultState& f, const Scenario& s) {
 TvState* createSharedState(const Scenario& scenario) {
     void* p = mmap(nullptr, sizeof(TvState), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return nullptr;
-    TvState* state = static_cast<TvState*>(p);  // zero-filled by mmap
-    if (!initLock(state->lock) || !initCondition(state->changed)) {
-        munmap(p, sizeof(TvState));
-        return nullptr;
-    }
+    TvState* state = static_cast<TvState*>(p);  // zero-filled by mmap: the lock is free
     state->inputSource = scenario.inputSource;
     state->dtvRoute = scenario.dtvRoute;
     state->country = scenario.country;

@@ -4,10 +4,11 @@
 #ifndef TVSIM_TVSTATE_H
 #define TVSIM_TVSTATE_H
 
-#include <pthread.h>
 #include <stdint.h>
 
 #include <tvsim/Scenario.h>
+
+#include "SharedMutex.h"
 
 namespace tvsim {
 
@@ -75,9 +76,14 @@ struct TimelineState {
     bool done[kMaxTimeline];     // carried out
 };
 
+// The --trace-json file, written by every service process.
+struct JsonTraceState {
+    SharedMutex lock;  // one line at a time, so that a line that fails to go whole can be taken back
+    int64_t dropped;   // lines lost since the last one that went whole
+};
+
 struct TvState {
-    pthread_mutex_t lock;
-    pthread_cond_t changed;  // broadcast when a scan starts, stops or a service may register
+    SharedMutex lock;  // its change signal: a scan starts, stops or a service may register
     int32_t inputSource;
     int32_t dtvRoute;
     int32_t country;
@@ -89,15 +95,16 @@ struct TvState {
     int32_t clients[kServiceCount];  // connected clients of each service's process
     TimelineState timeline;
     int64_t startMs;  // when the simulator started, on the monotonic clock
+    JsonTraceState jsonTrace;
 };
 
 // Holds the state's lock. A process that died holding it leaves the state
-// as it was; the next holder carries on with it.
+// as it was; the next holder carries on with it (SharedMutex).
 class StateLock {
 public:
     explicit StateLock(TvState& state);
     ~StateLock();
-    // Waits for `changed` until the monotonic time `untilMs` at the latest.
+    // Waits for notifyChanged() until the monotonic time `untilMs` at the latest.
     void waitChanged(int64_t untilMs);
     void notifyChanged();
     StateLock(const StateLock&) = delete;

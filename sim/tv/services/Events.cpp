@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <limits>
+#include <set>
 #include <utility>
 
 #include <channelmanager/IChannelManagerClient.h>
@@ -90,8 +91,8 @@ void callWith(CLIENT& client, void (CLIENT::*operation)(A...), const std::vector
 }
 
 template <typename CLIENT, typename... A>
-EventSpec plain(const char* name, uint32_t code, void (CLIENT::*operation)(A...)) {
-    return {name, code, EventSpec::kPlain, {rangeOf<A>()...}, nullptr,
+EventShape plain(const char* name, uint32_t code, void (CLIENT::*operation)(A...)) {
+    return {name, code, EventShape::kPlain, {rangeOf<A>()...}, nullptr,
             [operation](android::IInterface& c, const Event& e) {
                 callWith(static_cast<CLIENT&>(c), operation, e.values, std::index_sequence_for<A...>());
             }};
@@ -99,8 +100,8 @@ EventSpec plain(const char* name, uint32_t code, void (CLIENT::*operation)(A...)
 
 // ext1 is the address of a 32-bit value in the sender.
 template <typename CLIENT>
-EventSpec value(const char* name, uint32_t code, void (CLIENT::*operation)(intptr_t, int32_t)) {
-    return {name, code, EventSpec::kValue, kValueRanges, nullptr, [operation](android::IInterface& c, const Event& e) {
+EventShape value(const char* name, uint32_t code, void (CLIENT::*operation)(intptr_t, int32_t)) {
+    return {name, code, EventShape::kValue, kValueRanges, nullptr, [operation](android::IInterface& c, const Event& e) {
                 int32_t v = int32_t(e.values[0]);
                 (static_cast<CLIENT&>(c).*operation)(reinterpret_cast<intptr_t>(&v), int32_t(e.values[1]));
             }};
@@ -108,22 +109,22 @@ EventSpec value(const char* name, uint32_t code, void (CLIENT::*operation)(intpt
 
 // ext1 is the address of the record in the sender.
 template <typename CLIENT, typename RECORD>
-EventSpec record(const char* name, uint32_t code, void (CLIENT::*operation)(intptr_t, int32_t)) {
+EventShape record(const char* name, uint32_t code, void (CLIENT::*operation)(intptr_t, int32_t)) {
     const auto post = [operation](android::IInterface& c, const Event& e) {
         RECORD r{};
         for (const auto& [field, v] : e.fields) field->set(&r, v);
         (static_cast<CLIENT&>(c).*operation)(reinterpret_cast<intptr_t>(&r), int32_t(e.ext2));
     };
-    return {name, code, EventSpec::kRecord, {}, &fieldsOf<RECORD>(), post};
+    return {name, code, EventShape::kRecord, {}, &fieldsOf<RECORD>(), post};
 }
 
 #define PLAIN(CODE, OPERATION) plain(#CODE, I::CODE, &I::OPERATION)
 #define VALUE(CODE, OPERATION) value(#CODE, I::CODE, &I::OPERATION)
 #define RECORD(TYPE, CODE, OPERATION) record<I, TYPE>(#CODE, I::CODE, &I::OPERATION)
 
-const std::vector<EventSpec>& tvManagerEvents() {
+const std::vector<EventShape>& tvManagerEvents() {
     using I = android::ITvManagerClient;
-    static const std::vector<EventSpec> events = {
+    static const std::vector<EventShape> events = {
         PLAIN(NOTIFY_CALLBACK, notify),
         PLAIN(EVENT_DTV_READY_POPUP_DIALOG, PostEvent_DtvReadyPopupDialog),
         PLAIN(EVENT_SCART_MUTE_OSD_MODE, PostEvent_ScartMuteOsdMode),
@@ -143,9 +144,23 @@ const std::vector<EventSpec>& tvManagerEvents() {
     return events;
 }
 
-const std::vector<EventSpec>& playerEvents() {
+// Codes of a client interface that no operation of it carries, so the service never sends them.
+struct UnsentCode {
+    const char* name;
+    uint32_t code;
+};
+
+const std::vector<UnsentCode>& unsentCodesOf(ServiceId service) {
+    using I = android::ITvManagerClient;
+    static const std::vector<UnsentCode> tvManager = {{"EVENT_NOTIFY_SCAN", I::EVENT_NOTIFY_SCAN},
+                                                      {"EVENT_TV_MANAGER_RX_DATA", I::EVENT_TV_MANAGER_RX_DATA}};
+    static const std::vector<UnsentCode> none;
+    return service == kTvManager ? tvManager : none;
+}
+
+const std::vector<EventShape>& playerEvents() {
     using I = android::IPlayerImplClient;
-    static const std::vector<EventSpec> events = {
+    static const std::vector<EventShape> events = {
         PLAIN(NOTIFY_CALLBACK, notify),
         PLAIN(EVENT_DTV_CHANNELNAME_READY, PostEvent_ChannelNameReady),
         RECORD(stAtvEventScan, EVENT_ATV_AUTO_TUNING_SCAN_INFO, PostEvent_AtvAutoTuning),
@@ -212,25 +227,25 @@ const std::vector<EventSpec>& playerEvents() {
     return events;
 }
 
-const std::vector<EventSpec>& scanManagerEvents() {
+const std::vector<EventShape>& scanManagerEvents() {
     using I = android::IScanManagerImplClient;
-    static const std::vector<EventSpec> events = {
+    static const std::vector<EventShape> events = {
         PLAIN(EVENT_NOTIFY_TEMPLATE, PostEvent_Template),
     };
     return events;
 }
 
-const std::vector<EventSpec>& channelManagerEvents() {
+const std::vector<EventShape>& channelManagerEvents() {
     using I = android::IChannelManagerClient;
-    static const std::vector<EventSpec> events = {
+    static const std::vector<EventShape> events = {
         PLAIN(EVENT_NOTIFY_TEMPLATE, PostEvent_Template),
     };
     return events;
 }
 
-const std::vector<EventSpec>& timerManagerEvents() {
+const std::vector<EventShape>& timerManagerEvents() {
     using I = android::ITimerManagerClient;
-    static const std::vector<EventSpec> events = {
+    static const std::vector<EventShape> events = {
         PLAIN(NOTIFY_CALLBACK, notify),
         PLAIN(EVENT_NOTIFY_TEMPLATE, PostEvent_Template),
         PLAIN(EVENT_DESTROY_COUNT_DOWN, PostEvent_DestroyCountDown),
@@ -269,41 +284,58 @@ bool inRange(const std::string& what, const std::string& word, std::pair<int64_t
     return false;
 }
 
-const EventSpec* findEvent(ServiceId service, const std::string& nameOrCode) {
+const EventShape* findEvent(ServiceId service, const std::string& nameOrCode) {
     int64_t code = -1;
     const bool numeric = integer(nameOrCode, code);
-    for (const EventSpec& spec : eventsOf(service)) {
-        if (numeric ? int64_t(spec.code) == code : nameOrCode == spec.name) return &spec;
+    for (const EventShape& shape : eventsOf(service)) {
+        if (numeric ? int64_t(shape.code) == code : nameOrCode == shape.name) return &shape;
     }
     return nullptr;
 }
 
-bool parseValues(const EventSpec& spec, const std::vector<std::string>& words, Event& event, std::string& why) {
-    if (words.size() - 1 > spec.ranges.size()) {
-        why = std::string(spec.name) + " takes at most " + std::to_string(spec.ranges.size()) + " values";
+std::string unknownEvent(ServiceId service, const std::string& nameOrCode) {
+    int64_t code = -1;
+    const bool numeric = integer(nameOrCode, code);
+    for (const UnsentCode& c : unsentCodesOf(service)) {
+        if (numeric ? int64_t(c.code) == code : nameOrCode == c.name) {
+            return std::string(c.name) + " (" + std::to_string(c.code) + ") is a code of " + serviceKey(service) +
+                   "'s client interface that the service never sends: no operation of the interface carries it";
+        }
+    }
+    return "no event " + nameOrCode + " of " + serviceKey(service) + " (a name or code of its client interface)";
+}
+
+bool parseValues(const EventShape& shape, const std::vector<std::string>& words, Event& event, std::string& why) {
+    if (words.size() - 1 > shape.ranges.size()) {
+        why = std::string(shape.name) + " takes at most " + std::to_string(shape.ranges.size()) + " values";
         return false;
     }
-    event.values.assign(spec.ranges.size(), 0);
+    event.values.assign(shape.ranges.size(), 0);
     for (size_t i = 1; i < words.size(); ++i) {
         const std::string what = "value " + std::to_string(i);
-        if (!inRange(what, words[i], spec.ranges[i - 1], event.values[i - 1], why)) return false;
+        if (!inRange(what, words[i], shape.ranges[i - 1], event.values[i - 1], why)) return false;
     }
     return true;
 }
 
-std::string fieldNames(const EventSpec& spec) {
+std::string fieldNames(const EventShape& shape) {
     std::string names;
-    for (const RecordField& f : *spec.fields) names += f.name + ", ";
+    for (const RecordField& f : *shape.fields) names += f.name + ", ";
     return names + "ext2";
 }
 
-bool parseFields(const EventSpec& spec, const std::vector<std::string>& words, Event& event, std::string& why) {
+bool parseFields(const EventShape& shape, const std::vector<std::string>& words, Event& event, std::string& why) {
+    std::set<std::string> given;
     for (size_t i = 1; i < words.size(); ++i) {
         const size_t equals = words[i].find('=');
         const std::string name = words[i].substr(0, equals);
+        if (equals != std::string::npos && !given.insert(name).second) {
+            why = name + " is given twice";
+            return false;
+        }
         const std::string value = equals == std::string::npos ? std::string() : words[i].substr(equals + 1);
         if (equals == std::string::npos) {
-            why = words[i] + " is not FIELD=VALUE (the fields of " + spec.name + ": " + fieldNames(spec) + ")";
+            why = words[i] + " is not FIELD=VALUE (the fields of " + shape.name + ": " + fieldNames(shape) + ")";
             return false;
         }
         if (name == "ext2") {
@@ -311,12 +343,12 @@ bool parseFields(const EventSpec& spec, const std::vector<std::string>& words, E
             continue;
         }
         const RecordField* field = nullptr;
-        for (const RecordField& f : *spec.fields) {
+        for (const RecordField& f : *shape.fields) {
             if (f.name == name) field = &f;
         }
         int64_t v = 0;
         if (field == nullptr) {
-            why = "no field " + name + " in " + spec.name + " (" + fieldNames(spec) + ")";
+            why = "no field " + name + " in " + shape.name + " (" + fieldNames(shape) + ")";
             return false;
         }
         if (!inRange(name, value, {field->low, field->high}, v, why)) return false;
@@ -327,7 +359,7 @@ bool parseFields(const EventSpec& spec, const std::vector<std::string>& words, E
 
 }  // namespace
 
-const std::vector<EventSpec>& eventsOf(ServiceId service) {
+const std::vector<EventShape>& eventsOf(ServiceId service) {
     switch (service) {
         case kTvManager: return tvManagerEvents();
         case kPlayer: return playerEvents();
@@ -344,19 +376,19 @@ bool parseEvent(ServiceId service, const std::vector<std::string>& words, Event&
     }
     event = Event();
     event.service = service;
-    event.spec = findEvent(service, words[0]);
-    if (event.spec == nullptr) {
-        why = "no event " + words[0] + " of " + serviceKey(service) + " (a name or code of its client interface)";
+    event.shape = findEvent(service, words[0]);
+    if (event.shape == nullptr) {
+        why = unknownEvent(service, words[0]);
         return false;
     }
-    return event.spec->kind == EventSpec::kRecord ? parseFields(*event.spec, words, event, why)
-                                                  : parseValues(*event.spec, words, event, why);
+    return event.shape->kind == EventShape::kRecord ? parseFields(*event.shape, words, event, why)
+                                                  : parseValues(*event.shape, words, event, why);
 }
 
 nlohmann::json eventArguments(const Event& event) {
-    if (event.spec->kind != EventSpec::kRecord) return event.values;
+    if (event.shape->kind != EventShape::kRecord) return event.values;
     nlohmann::json args = nlohmann::json::object();
-    for (const RecordField& f : *event.spec->fields) args[f.name] = 0;
+    for (const RecordField& f : *event.shape->fields) args[f.name] = 0;
     for (const auto& [field, v] : event.fields) args[field->name] = v;
     args["ext2"] = event.ext2;
     return args;

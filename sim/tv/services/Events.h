@@ -18,7 +18,7 @@
 
 namespace tvsim {
 
-struct EventSpec;
+struct EventShape;
 
 // One field of a record: its name in the record's declaration and its range.
 struct RecordField {
@@ -32,13 +32,13 @@ struct RecordField {
 // An event with its payload, ready to post.
 struct Event {
     ServiceId service = kTvManager;
-    const EventSpec* spec = nullptr;
+    const EventShape* shape = nullptr;
     std::vector<int64_t> values;                                // plain and value events, in order
     std::vector<std::pair<const RecordField*, int64_t>> fields;  // record events; the others are 0
     int64_t ext2 = 0;                                            // record events
 };
 
-struct EventSpec {
+struct EventShape {
     enum Kind { kPlain, kValue, kRecord };
     const char* name;  // the code's name in the interface ("EVENT_SIGNAL_LOCK")
     uint32_t code;
@@ -50,7 +50,7 @@ struct EventSpec {
 };
 
 // The events of a service's client interface.
-const std::vector<EventSpec>& eventsOf(ServiceId service);
+const std::vector<EventShape>& eventsOf(ServiceId service);
 
 // Reads "NAME-OR-CODE [ARG...]": plain events take their values in order,
 // value events the value and ext2, record events FIELD=VALUE and ext2=VALUE
@@ -66,10 +66,10 @@ template <typename RECORD>
 Event recordEvent(ServiceId service, uint32_t code, const RECORD& record) {
     Event event;
     event.service = service;
-    for (const EventSpec& spec : eventsOf(service)) {
-        if (spec.code == code) event.spec = &spec;
+    for (const EventShape& shape : eventsOf(service)) {
+        if (shape.code == code) event.shape = &shape;
     }
-    for (const RecordField& field : *event.spec->fields) event.fields.emplace_back(&field, field.get(&record));
+    for (const RecordField& field : *event.shape->fields) event.fields.emplace_back(&field, field.get(&record));
     return event;
 }
 

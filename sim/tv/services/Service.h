@@ -23,8 +23,8 @@ struct Service : ServiceContext {
     // Posts the event to every connected client; how many there were.
     size_t post(const Event& event) {
         const size_t reached =
-            clients.forEach([&](const android::sp<CLIENT>& client) { event.spec->post(*client, event); });
-        trace.eventPosted(event.spec->name, eventArguments(event), reached);
+            clients.forEach([&](const android::sp<CLIENT>& client) { event.shape->post(*client, event); });
+        trace.eventPosted(event.shape->name, eventArguments(event), reached);
         return reached;
     }
 

@@ -3,16 +3,15 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
-
-#include "TvState.h"
 
 namespace tvsim {
 
 namespace {
 
 int gJsonFd = -1;
-int64_t gStartMs = 0;
+TvState* gState = nullptr;
 
 // The request the calling thread serves.
 struct Request {
@@ -41,9 +40,9 @@ std::string quoted(const char* text, size_t length) {
     return out + "\"";
 }
 
-void Tracer::setJsonOutput(int fd, int64_t startMs) {
+void Tracer::setJsonOutput(int fd, TvState& state) {
     gJsonFd = fd;
-    gStartMs = startMs;
+    gState = &state;
 }
 
 bool Tracer::jsonOn() { return gJsonFd >= 0; }
@@ -80,15 +79,45 @@ void Tracer::eventPosted(const char* event, const nlohmann::json& arguments, siz
     writeJson({{"service", mService}, {"event", event}, {"args", arguments}, {"result", clients}});
 }
 
-// One write per line, so that the lines of all processes stay whole in the file.
-void Tracer::writeJson(nlohmann::json line) const {
-    line["time"] = monotonicMs() - gStartMs;
-    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+namespace {
+
+// Appends `text` whole or not at all (a full disk): a part that went out is
+// cut off again, so that the file stays one JSON value a line. Holds the
+// trace's lock, so that no other line follows the part meanwhile.
+bool appendWhole(const std::string& text, std::string& why) {
+    struct stat before;
+    if (fstat(gJsonFd, &before) != 0) {
+        why = strerror(errno);
+        return false;
+    }
     ssize_t n;
     while ((n = write(gJsonFd, text.data(), text.size())) < 0 && errno == EINTR) {}
-    if (n != ssize_t(text.size())) {
-        fprintf(stderr, "tvsim: the JSON trace lost a line: %s\n", n < 0 ? strerror(errno) : "short write");
+    if (n == ssize_t(text.size())) return true;
+    why = n < 0 ? strerror(errno) : "short write";
+    if (n > 0 && ftruncate(gJsonFd, before.st_size) != 0) {
+        why += std::string("; a torn line is left: ") + strerror(errno);
     }
+    return false;
+}
+
+}  // namespace
+
+// Says once that lines are being lost, and how many once they go again.
+void Tracer::writeJson(nlohmann::json line) const {
+    JsonTraceState& trace = gState->jsonTrace;
+    line["time"] = monotonicMs() - gState->startMs;
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    lockShared(trace.lock);
+    std::string why;
+    if (appendWhole(text, why)) {
+        if (trace.dropped > 0) {
+            fprintf(stderr, "tvsim: the JSON trace is written again; %lld lines were lost\n", (long long)trace.dropped);
+        }
+        trace.dropped = 0;
+    } else if (trace.dropped++ == 0) {
+        fprintf(stderr, "tvsim: the JSON trace loses lines until it can be written again: %s\n", why.c_str());
+    }
+    unlockShared(trace.lock);
 }
 
 }  // namespace tvsim

@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 #include <utils/String8.h>
 
+#include "TvState.h"
+
 namespace tvsim {
 
 // A string argument is shown quoted, with C escapes for anything unprintable.
@@ -23,8 +25,8 @@ public:
     Tracer(const char* service, bool enabled) : mService(service), mEnabled(enabled) {}
 
     // Every process of the simulator writes its JSON lines to `fd` (-1: none),
-    // with times in milliseconds since the monotonic time `startMs`.
-    static void setJsonOutput(int fd, int64_t startMs);
+    // with times in milliseconds since the state's start, one process at a time.
+    static void setJsonOutput(int fd, TvState& state);
     static bool jsonOn();
 
     // Notes the request this thread serves, and prints its line if enabled.

@@ -197,6 +197,9 @@ namespace {
 
 // Applies the line to `tv`, or only checks it when `tv` is null.
 ControlResult run(Tv* tv, const std::string& line) {
+    // A word with a NUL in it would be read only up to the NUL.
+    const size_t nul = line.find('\0');
+    if (nul != std::string::npos) return {"error a NUL byte at byte " + std::to_string(nul + 1) + " of the line"};
     const Words w = controlWords(line);
     if (w.empty()) return {"error empty command"};
     const std::string& verb = w[0];

@@ -17,6 +17,8 @@ namespace {
 // A client has this long to send its line and take its answer.
 constexpr int kClientTimeMs = 10000;
 constexpr size_t kMaxLine = 4096;
+// At most this many clients at once; a new one beyond it takes the place of
+// the one that has sent nothing for longest.
 constexpr size_t kMaxClients = 64;
 
 bool someoneListens(const std::string& path) {
@@ -107,16 +109,30 @@ void ControlServer::accept() {
         if (fd < 0) return;
         Client c;
         c.fd = fd;
-        c.deadlineMs = monotonicMs() + kClientTimeMs;
+        c.lastInputMs = monotonicMs();
+        c.deadlineMs = c.lastInputMs + kClientTimeMs;
         const uint64_t id = mNextId++;
         Client& added = mClients[id] = c;
         if (!sameUser(fd)) {
             queue(added, "error not this simulator's user");
-        } else if (mClients.size() > kMaxClients) {
-            queue(added, "error too many control clients at once");
+        } else if (mClients.size() > kMaxClients && !dropLongestIdle(id)) {
+            queue(added, "error too many control clients at once, all waiting for their answers");
         }
         if (added.fd < 0) mClients.erase(id);
     }
+}
+
+bool ControlServer::dropLongestIdle(uint64_t newcomer) {
+    auto idlest = mClients.end();
+    for (auto it = mClients.begin(); it != mClients.end(); ++it) {
+        if (it->first == newcomer || it->second.lineDone) continue;  // an answer is due to those
+        if (idlest == mClients.end() || it->second.lastInputMs < idlest->second.lastInputMs) idlest = it;
+    }
+    if (idlest == mClients.end()) return false;
+    queue(idlest->second, "error dropped: " + std::to_string(kMaxClients) +
+                                  " control clients at once, and this one had sent nothing for longest");
+    close(idlest->first);
+    return true;
 }
 
 void ControlServer::read(Client& c, uint64_t id, const Handler& handle) {
@@ -125,11 +141,13 @@ void ControlServer::read(Client& c, uint64_t id, const Handler& handle) {
         const ssize_t n = recv(c.fd, buffer, sizeof buffer, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-        if (n <= 0) {  // gone before its line ended
+        if (n < 0 || (n == 0 && c.in.empty())) {  // gone before it sent a line
             close(id);
             return;
         }
+        if (n == 0) c.in += '\n';  // its last line, ended by the end of what it sends
         c.in.append(buffer, size_t(n));
+        c.lastInputMs = monotonicMs();
         const size_t end = c.in.find('\n');
         if (end == std::string::npos && c.in.size() <= kMaxLine) continue;
         if (end == std::string::npos || end > kMaxLine) {

@@ -1,6 +1,7 @@
 // The listening end of the control socket. It never blocks: every client
 // has its own buffers, so a slow or silent one holds up nobody, and it is
-// dropped when its line has not come within a bounded time.
+// dropped when its line has not come within a bounded time, or when a new
+// client needs its place.
 #ifndef TVSIM_CONTROLSERVER_H
 #define TVSIM_CONTROLSERVER_H
 
@@ -43,10 +44,14 @@ private:
         std::string in;
         std::string out;
         bool lineDone = false;
+        int64_t lastInputMs = 0;
         int64_t deadlineMs = 0;
     };
 
     void accept();
+    // Answers and drops the client other than `newcomer` that has sent nothing
+    // for longest among those still sending; false when there is none.
+    bool dropLongestIdle(uint64_t newcomer);
     void read(Client& client, uint64_t id, const Handler& handle);
     void write(Client& client);
     void queue(Client& client, const std::string& text);

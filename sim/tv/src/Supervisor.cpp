@@ -233,8 +233,9 @@ int Supervisor::run(ControlServer& control) {
     const ControlServer::Handler handler = [this](uint64_t client, const std::string& line, std::string& answer) {
         return handle(client, line, answer);
     };
-    while (mResult < 0) {
+    for (;;) {
         runTimeline();
+        if (mResult >= 0) break;  // the timeline's quit, or a death it caused
         std::vector<pollfd> fds = control.pollSet();
         const size_t controlCount = fds.size();
         for (const Group& group : mGroups) fds.push_back({group.channel, POLLIN, 0});
@@ -253,6 +254,7 @@ int Supervisor::run(ControlServer& control) {
         }
         fds.resize(controlCount);
         control.serve(fds, handler);
+        if (mResult >= 0) break;
         restartDue();
     }
     stopAll();

@@ -132,7 +132,7 @@ void reportScans(Tv& tv, PlayerContext& player) {
 
 int runWorker(Tv& tv, const std::vector<ServiceId>& services, bool trace, int channel, int jsonTrace) {
     static Hosted hosted;
-    Tracer::setJsonOutput(jsonTrace, tv.state.startMs);
+    Tracer::setJsonOutput(jsonTrace, tv.state);
     ServiceContext::observeRequests([&tv, channel](ServiceId id, const std::string& operation) {
         if (tv.timeline.countRequest(id, operation)) send(channel, "due");
     });

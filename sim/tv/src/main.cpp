@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
+
+#include <Socket.h>
 
 #include <tvsim/ControlClient.h>
 
@@ -64,6 +67,19 @@ bool loadScenario(const Options& o, Scenario& scenario) {
     return true;
 }
 
+// The service processes need the binder driver; without it nothing else is worth trying.
+bool driverReachable() {
+    const std::string path = android::ipc::defaultSocketPath();
+    const int fd = android::ipc::connectToDriver(path);
+    if (fd < 0) {
+        fprintf(stderr, "tvsim: no binder driver at %s (%s); start binderd there or set BINDER_SOCKET\n", path.c_str(),
+                strerror(errno));
+        return false;
+    }
+    close(fd);
+    return true;
+}
+
 int simulate(const Options& o) {
     static Scenario scenario;
     if (!loadScenario(o, scenario)) return 2;
@@ -71,6 +87,7 @@ int simulate(const Options& o) {
         puts("scenario ok");
         return 0;
     }
+    if (!driverReachable()) return 1;
     TvState* state = createSharedState(scenario);
     if (state == nullptr) {
         perror("tvsim: shared state");

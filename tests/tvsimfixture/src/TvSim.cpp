@@ -169,6 +169,19 @@ int TvSim::stop() {
     return status;
 }
 
+int TvSim::waitExit(int timeoutMs) {
+    {
+        std::unique_lock<std::mutex> hold(mOutput->lock);
+        if (!mOutput->changed.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] { return mOutput->closed; })) {
+            return -1000;
+        }
+    }
+    bool ended = false;
+    const int status = reap(0, ended);
+    if (mOutput->reader.joinable()) mOutput->reader.join();
+    return status;
+}
+
 std::string TvSim::control(const std::string& line) {
     std::string answer, error;
     if (!tvsim::sendControl(mControl, line, answer, error)) return "error " + error;

@@ -58,7 +58,7 @@ bool readChannels(JsonFields& top, Scenario& s, std::string& error) {
            readChannelList(f, "dtv", kServiceDtvTv, s.dtv, error);
 }
 
-bool readAtvStep(const json& value, const std::string& path, AtvStepSpec& step, std::string& error) {
+bool readAtvStep(const json& value, const std::string& path, AtvScanStep& step, std::string& error) {
     JsonFields f(value, path, error);
     bool scanning = true;
     if (!f.objectOf({"percent", "frequency", "scanning"}) || !f.integer("percent", 0, 127, step.percent) ||
@@ -69,7 +69,7 @@ bool readAtvStep(const json& value, const std::string& path, AtvStepSpec& step, 
     return true;
 }
 
-bool readDtvStep(const json& value, const std::string& path, DtvStepSpec& step, std::string& error) {
+bool readDtvStep(const json& value, const std::string& path, DtvScanStep& step, std::string& error) {
     JsonFields f(value, path, error);
     return f.objectOf({"percent", "frequency", "status"}) && f.integer("percent", 0, 255, step.percent) &&
            f.integer("frequency", 0, 2000000, step.frequency) && f.integer("status", 0, 9, step.status);
@@ -81,11 +81,11 @@ bool readScan(JsonFields& top, ScanSpec& scan, std::string& error) {
     return f.objectOf({"stepMs", "atvSteps", "dtvSteps", "atvEvents", "dtvEvents", "endless", "atvFinds",
                        "dtvFinds"}) &&
            readArray(f, "atvEvents", kMaxScanEvents, "events", scan.atvEvents,
-                     [&](const json& v, const std::string& path, AtvStepSpec& s) {
+                     [&](const json& v, const std::string& path, AtvScanStep& s) {
                          return readAtvStep(v, path, s, error);
                      }) &&
            readArray(f, "dtvEvents", kMaxScanEvents, "events", scan.dtvEvents,
-                     [&](const json& v, const std::string& path, DtvStepSpec& s) {
+                     [&](const json& v, const std::string& path, DtvScanStep& s) {
                          return readDtvStep(v, path, s, error);
                      }) &&
            f.integer("stepMs", 1, 60000, scan.stepMs) && f.integer("atvSteps", 1, 1000, scan.atvSteps) &&

@@ -54,6 +54,10 @@ public:
     // Waits until `name` ("koral.PlayerImpl") has been registered `count` times in all.
     bool waitRegistered(const std::string& name, int count = 1, int timeoutMs = 20000);
 
+    // Waits until tvsim has ended by itself (its output closes) and returns its
+    // exit status as stop() does; -1000 when it still runs after `timeoutMs`.
+    int waitExit(int timeoutMs = 20000);
+
     // Stops tvsim now and returns its exit status (minus the signal if one ended it).
     // Does not judge it; the destructor then does nothing more.
     int stop();

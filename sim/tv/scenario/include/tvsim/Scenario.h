@@ -42,14 +42,14 @@ struct ChannelSpec {
 };
 
 // One progress event of an ATV scan given by the scenario.
-struct AtvStepSpec {
+struct AtvScanStep {
     int percent = 0;
     int32_t frequency = 0;  // kHz
     int scanning = -1;      // bIsScaningEnable; -1: 1 but on the last event
 };
 
 // One progress event of a DTV scan given by the scenario.
-struct DtvStepSpec {
+struct DtvScanStep {
     int percent = 0;
     int32_t frequency = 0;  // kHz
     int status = -1;        // enScanStatus; -1: 1 (progress) but 8 (end) on the last event
@@ -60,8 +60,8 @@ struct ScanSpec {
     int atvSteps = 10;
     int dtvSteps = 10;
     // When given, a scan posts these events instead of atvSteps / dtvSteps computed ones.
-    std::vector<AtvStepSpec> atvEvents;
-    std::vector<DtvStepSpec> dtvEvents;
+    std::vector<AtvScanStep> atvEvents;
+    std::vector<DtvScanStep> dtvEvents;
     bool endless = false;
     std::vector<ChannelSpec> atvFinds;
     std::vector<ChannelSpec> dtvFinds;
