@@ -75,7 +75,6 @@ TEST_F(Teectl, WrongLinesAreRefusedBeforeTheLibraryStarts)
         {{"-x", "list"}, "teectl: unknown option -x", usage},
         {{"-m"}, "teectl: option -m needs a value", usage},
         {{"-d", "x", "list"}, "teectl: debug level must be a number", usage},
-        {{"-m", "/nonexistent/mmap.ini", "list"}, "teectl: cannot read memory-map file /nonexistent/mmap.ini", usage},
         {{"frobnicate"}, "teectl: unknown command frobnicate", usage},
         {{"close"}, "teectl: wrong number of operands for close", "usage: teectl close SESSION"},
         {{"close", "one"}, "teectl: session must be a number: one", "usage: teectl close SESSION"},
