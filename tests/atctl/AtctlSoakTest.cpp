@@ -71,7 +71,7 @@ TEST_F(AtctlSoakTest, ForeverRunsUntilStoppedThenSummarises) {
     auto run = startAtctl({"--forever", "--json", dir() + "/r.json", plan});
     ASSERT_TRUE(run->waitForOutput("PASS      route-dvbt (run 3)"));
     run->signal(SIGTERM);
-    EXPECT_EQ(0, run->wait());
+    EXPECT_EQ(143, run->wait());
     const std::string output = run->output();
     EXPECT_EQ(std::string::npos, output.find("NOT RUN")) << output;
     const nlohmann::json report = nlohmann::json::parse(readFile(dir() + "/r.json"));
@@ -79,6 +79,29 @@ TEST_F(AtctlSoakTest, ForeverRunsUntilStoppedThenSummarises) {
     EXPECT_GE(runs, 3);
     EXPECT_EQ(runs, report["totals"]["passed"]);
     EXPECT_NE(std::string::npos, output.find(" test runs: " + std::to_string(runs) + " passed, ")) << output;
+}
+
+// The agent stays busy with a scan that never ends: each round after it
+// times out at its first test, and the soak still runs every round.
+TEST_F(AtctlSoakTest, ATimeoutSkipsTheRestOfItsRoundOnly) {
+    ASSERT_NO_FATAL_FAILURE(startAgent("{\"scan\": {\"endless\": true}}"));
+    const std::string plan = writeFile("p.plan", "route 17 89 0\nscan 17 4 9\nsource 17 8\n");
+    const std::string json = dir() + "/r.json";
+    std::string output;
+    EXPECT_EQ(1, atctl({"--repeat", "2", "--timeout", "2", "--json", json, plan}, &output));
+    EXPECT_NE(std::string::npos, output.find("TIMEOUT   scan (run 1)  (17 4 9, ")) << output;
+    EXPECT_NE(std::string::npos, output.find("NOT RUN   source (run 1)  (17 8, 0.0 s)\n          | not sent: the agent "
+                                             "is still busy with scan\n"))
+            << output;
+    EXPECT_NE(std::string::npos, output.find("TIMEOUT   route (run 2)  (17 89 0, ")) << output;
+    EXPECT_NE(std::string::npos, output.find("NOT RUN   source (run 2)  (17 8, 0.0 s)")) << output;
+    const nlohmann::json report = nlohmann::json::parse(readFile(json));
+    EXPECT_EQ(2, report["rounds"]);
+    EXPECT_EQ((std::vector<std::string>{"route (run 1)", "scan (run 1)", "source (run 1)", "route (run 2)",
+                                        "scan (run 2)", "source (run 2)"}),
+              namesIn(report));
+    EXPECT_EQ(2, report["totals"]["timed_out_or_lost"]);
+    EXPECT_EQ(3, report["totals"]["not_run"]);
 }
 
 }  // namespace
