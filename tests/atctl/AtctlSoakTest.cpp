@@ -81,6 +81,33 @@ TEST_F(AtctlSoakTest, ForeverRunsUntilStoppedThenSummarises) {
     EXPECT_NE(std::string::npos, output.find(" test runs: " + std::to_string(runs) + " passed, ")) << output;
 }
 
+// kill -9 leaves no moment to write anything: the reports on the disk are
+// whole, and hold every test run atctl had printed.
+TEST_F(AtctlSoakTest, AKilledSoakLeavesWholeReportsWithEveryFinishedRun) {
+    ASSERT_NO_FATAL_FAILURE(startAgent());
+    const std::string plan = writeFile("quick.plan", kQuickPlan);
+    const std::string json = dir() + "/r.json";
+    const std::string junit = dir() + "/r.xml";
+    auto run = startAtctl({"--forever", "--json", json, "--junit", junit, plan});
+    ASSERT_TRUE(run->waitForOutput("FAIL      c (run 5)"));
+    const int printed = occurrences(run->output(), "FAIL      ");
+    run->signal(SIGKILL);
+    run->wait();
+    const nlohmann::json report = nlohmann::json::parse(readFile(json));
+    const int reported = report["totals"]["tests"];
+    EXPECT_LE(printed, reported);
+    EXPECT_EQ(size_t(reported), report["tests"].size());
+    const std::string xml = readFile(junit);
+    EXPECT_EQ(0u, xml.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites tests=\"" +
+                           std::to_string(reported) + "\" "))
+            << xml;
+    EXPECT_EQ(reported, occurrences(xml, "<testcase "));
+    EXPECT_EQ(reported, occurrences(xml, "</testcase>"));
+    const std::string tail = "  </testsuite>\n</testsuites>\n";
+    ASSERT_LE(tail.size(), xml.size());
+    EXPECT_EQ(tail, xml.substr(xml.size() - tail.size()));
+}
+
 // The agent stays busy with a scan that never ends: each round after it
 // times out at its first test, and the soak still runs every round.
 TEST_F(AtctlSoakTest, ATimeoutSkipsTheRestOfItsRoundOnly) {

@@ -66,9 +66,10 @@ RunOutcome runTests(AgentLink& link, const std::vector<PlanEntry>& tests, const 
                 }
                 stop = stopReason(record, options);
             }
+            // In the reports first: a test run on the screen is one a kill cannot take back.
+            finished(observers, record);
             printRecord(out, record, soak);
             if (record.result.outcome == Outcome::AgentGone) fprintf(stderr, "atctl: %s\n", record.result.text.c_str());
-            finished(observers, record);
         }
     }
     outcome.cancelled = cancelSignal() != 0;
