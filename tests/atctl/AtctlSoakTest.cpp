@@ -34,7 +34,9 @@ TEST_F(AtctlSoakTest, RepeatShuffledFromASeedThatReplays) {
     const size_t seedAt = output.find("shuffled with --seed ");
     ASSERT_EQ(0u, seedAt) << output;
     const std::string seed = output.substr(21, output.find('\n') - 21);
-    EXPECT_NE(std::string::npos, output.find("  runs passed failed   seconds  test\n     3      0      3 ")) << output;
+    EXPECT_NE(std::string::npos, output.find("  runs passed   FAIL TIMEOUT/LOST NOT RUN   seconds  test\n     3      0 "
+                                             "     3            0       0 "))
+            << output;
     EXPECT_NE(std::string::npos, output.find("12 test runs: 0 passed, 12 failed, ")) << output;
     const nlohmann::json first = nlohmann::json::parse(readFile(dir() + "/first.json"));
     EXPECT_EQ(3, first["rounds"]);
@@ -60,7 +62,10 @@ TEST_F(AtctlSoakTest, UntilFailStopsAtTheFirstFailure) {
     EXPECT_NE(std::string::npos, output.find("4 test runs: 4 passed, ")) << output;
     const std::string failing = writeFile("f.plan", "route-dvbt 17 89 0\nunserved 17 1000\nroute-dvbc 17 89 1\n");
     EXPECT_EQ(1, atctl({"--until-fail", failing}, &output));
-    EXPECT_NE(std::string::npos, output.find("FAIL      unserved (run 1)  (17 1000, ")) << output;
+    const size_t unserved = output.find("FAIL      unserved (run 1)  (17 1000, ");
+    ASSERT_NE(std::string::npos, unserved) << output;
+    EXPECT_EQ(output.find('\n', unserved) + 1, output.find("          | not served by the agent\n", unserved))
+            << output;
     EXPECT_NE(std::string::npos, output.find("NOT RUN   route-dvbc (run 1)  (17 89 1, 0.0 s)")) << output;
     EXPECT_EQ(std::string::npos, output.find("(run 2)")) << output;
 }
@@ -73,7 +78,7 @@ TEST_F(AtctlSoakTest, ForeverRunsUntilStoppedThenSummarises) {
     run->signal(SIGTERM);
     EXPECT_EQ(143, run->wait());
     const std::string output = run->output();
-    EXPECT_EQ(std::string::npos, output.find("NOT RUN")) << output;
+    EXPECT_EQ(std::string::npos, output.find("NOT RUN   route-dvbt")) << output;
     const nlohmann::json report = nlohmann::json::parse(readFile(dir() + "/r.json"));
     const int runs = report["totals"]["tests"];
     EXPECT_GE(runs, 3);

@@ -1,6 +1,7 @@
 #include "Runner.h"
 
 #include "Cancel.h"
+#include "FailureReason.h"
 #include "ProgressLine.h"
 #include "Selection.h"
 
@@ -59,6 +60,9 @@ RunOutcome runTests(AgentLink& link, const std::vector<PlanEntry>& tests, const 
                         record.entry.command, timeoutFor(record.entry, options),
                         [&](int seconds, const std::vector<std::string>& lines) { progress.update(seconds, lines); });
                 progress.finish();
+                const std::string reason =
+                        failureReason(record.entry.command, record.result, !options.paths.console.empty());
+                if (!reason.empty()) record.result.text = reason;
                 if (record.result.outcome == Outcome::AgentGone) outcome.agentGone = true;
                 if (options.forever && cancelSignal() != 0 && record.result.outcome == Outcome::NotRun) break;
                 if (record.result.outcome == Outcome::Timeout) {
