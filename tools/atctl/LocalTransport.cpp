@@ -74,7 +74,7 @@ bool LocalTransport::open(std::string* error) {
     // again every tenth of a second until it does or the time is up.
     const long long deadline = monotonicMs() + m_waitSeconds * 1000LL;
     while (!openOnce(error)) {
-        if (monotonicMs() >= deadline || cancelSignal() != 0) return false;
+        if (m_drivenByAnother || monotonicMs() >= deadline || cancelSignal() != 0) return false;
         usleep(kRetryMs * 1000);
     }
     const std::string path = notePath(m_paths.log);
@@ -97,6 +97,11 @@ bool LocalTransport::openOnce(std::string* error) {
                                                       : "no test log: " + *error;
         return false;
     }
+    if (!m_locked && !m_lock.take(m_paths.log, error)) {
+        m_drivenByAnother = true;
+        return false;
+    }
+    m_locked = true;
     if (!m_paths.console.empty() && !m_console.isOpen() && !m_console.open(m_paths.console, error)) {
         *error = "no console output: " + *error;
         return false;
