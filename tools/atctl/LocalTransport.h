@@ -26,6 +26,7 @@ private:
     bool writePipe(const std::string& line, long long deadlineMs, std::string* error);
     void writeNote(const std::string& command, int timeoutSeconds);
     bool takeLines(NewLines* lines);
+    void watchAgain(FileTail& tail, const std::string& path);
 
     AgentPaths m_paths;
     int m_waitSeconds;
