@@ -117,6 +117,25 @@ TEST_F(AtctlViaTest, TheDiagnosesSayWhatTheLinkDid) {
     EXPECT_EQ(1, children);
 }
 
+// A reader that freezes after its first line: the result is written on the
+// TV, and never reaches atctl.
+TEST_F(AtctlViaTest, ATimeoutOfAFrozenLinkSaysTheLogHoldsTheResult) {
+    ASSERT_NO_FATAL_FAILURE(startAgent());
+    const std::string via = writeFile("via.sh",
+                                      "#!/bin/sh\n"
+                                      "case \"$1\" in *'tail -n 0'*) sh -c \"$1\" | { head -n 1; exec sleep 100; } ;;\n"
+                                      "*) exec sh -c \"$1\" ;; esac\n");
+    ASSERT_EQ(0, chmod(via.c_str(), 0700));
+    std::string output;
+    EXPECT_EQ(1, atctl({"--via", via, "--pipe", pipePath(), "--log", logPath(), "--timeout", "3", "17", "89", "0"},
+                       &output));
+    EXPECT_NE(std::string::npos, output.find("TIMEOUT   17 89 0  (17 89 0, ")) << output;
+    EXPECT_NE(std::string::npos,
+              output.find("| no result after 3 s, but the test log holds its result, which did not reach atctl: "
+                          "AT_RESULT PASS \"17 89 0\" "))
+            << output;
+}
+
 // A link whose commands ignore SIGTERM: the run still ends, and so do they.
 TEST_F(AtctlViaTest, LinkCommandsThatIgnoreSigtermAreEndedAllTheSame) {
     ASSERT_NO_FATAL_FAILURE(startAgent());
