@@ -136,6 +136,29 @@ TEST_F(AtctlViaTest, ATimeoutOfAFrozenLinkSaysTheLogHoldsTheResult) {
             << output;
 }
 
+// A reader that shows an old result line once the command is sent, as tail
+// -F does with a replaced file: it is not this run's result.
+TEST_F(AtctlViaTest, AnOldResultLineOnTheLinkIsNotTheCommandsResult) {
+    ASSERT_NO_FATAL_FAILURE(startAgent());
+    ASSERT_EQ("ok", mTv->control("scan-endless on"));
+    const std::string via = writeFile("via.sh",
+                                      "#!/bin/sh\n"
+                                      "case \"$1\" in *'tail -n 0'*) sh -c \"$1\" | {\n"
+                                      "  head -n 1\n"
+                                      "  while ! grep -q 'get command 17 4 9' " +
+                                              consolePath() +
+                                              "; do sleep 0.1; done\n"
+                                              "  echo 'AT_RESULT PASS \"17 4 9\" \"an old run of it\"'\n"
+                                              "  exec cat; } ;;\n"
+                                              "*) exec sh -c \"$1\" ;; esac\n");
+    ASSERT_EQ(0, chmod(via.c_str(), 0700));
+    std::string output;
+    EXPECT_EQ(1, atctl({"--via", via, "--pipe", pipePath(), "--log", logPath(), "--timeout", "3", "17", "4", "9"},
+                       &output));
+    EXPECT_NE(std::string::npos, output.find("TIMEOUT   17 4 9  (17 4 9, ")) << output;
+    EXPECT_EQ(std::string::npos, output.find("an old run of it")) << output;
+}
+
 // A link whose commands ignore SIGTERM: the run still ends, and so do they.
 TEST_F(AtctlViaTest, LinkCommandsThatIgnoreSigtermAreEndedAllTheSame) {
     ASSERT_NO_FATAL_FAILURE(startAgent());
@@ -148,7 +171,7 @@ TEST_F(AtctlViaTest, LinkCommandsThatIgnoreSigtermAreEndedAllTheSame) {
     std::ifstream in(pids);
     int commands = 0;
     for (int pid; in >> pid; commands++) EXPECT_TRUE(ended(pid)) << pid;
-    EXPECT_EQ(3, commands);  // the reader, the writer and the note's reading
+    EXPECT_EQ(4, commands);  // the reader, the writer, the note's reading and the result's check
 }
 
 }  // namespace

@@ -118,6 +118,7 @@ bool AgentLink::takeLines(const std::string& command, NewLines& lines, CommandRe
     for (const std::string& line : lines.log) {
         ResultLine parsed;
         if (!parseResultLine(line, &parsed) || settleOwed(parsed) || parsed.echo != command) continue;
+        if (!m_transport->writtenSinceSend(line)) continue;
         result->outcome = outcomeOf(parsed.verdict);
         result->text = parsed.text;
         return true;

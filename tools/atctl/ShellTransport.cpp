@@ -340,6 +340,26 @@ bool ShellTransport::send(const std::string& command, int timeoutSeconds, long l
     return true;
 }
 
+// tail -F shows a replaced file from its start, older results too: the
+// line counts if the log since the note of this send holds it.
+bool ShellTransport::writtenSinceSend(const std::string& logLine) {
+    std::string note;
+    long long size = 0;
+    std::vector<std::string> since;
+    std::string error;
+    if (!readNote(&note, &size, &since, &error)) {
+        fprintf(stderr, "atctl: cannot check the result in the test log: %s\n", error.c_str());
+        return true;
+    }
+    // A log shorter than it was at the send was truncated since: its offsets say nothing.
+    SentNote sent;
+    if (!parseNote(note, &sent) || sent.logOffset > size) return true;
+    for (const std::string& line : since) {
+        if (line == logLine) return true;
+    }
+    return false;
+}
+
 std::string ShellTransport::lostText(RemoteCommand& which, const char* what) {
     return "the link to the TV through `" + m_reach.via + "` was lost (" + what + " ended: " + which.endDescription() +
            ")";

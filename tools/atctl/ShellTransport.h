@@ -49,6 +49,7 @@ public:
                   std::string* error) override;
     bool send(const std::string& command, int timeoutSeconds, long long deadlineMs, std::string* error) override;
     WaitStatus wait(int waitMs, NewLines* lines, std::string* error) override;
+    bool writtenSinceSend(const std::string& logLine) override;
 
 private:
     bool startReader(std::string* error);
