@@ -39,6 +39,8 @@ public:
 
     // Fails with a reason when no agent reads the pipe (after paths.waitSeconds).
     bool open(const AgentPaths& paths, std::string* error, const Reach& reach = Reach());
+    // After a failed open: whether another atctl drives the agent.
+    bool drivenByAnother() const { return m_transport != nullptr && m_transport->drivenByAnother(); }
     // Makes sure the agent is not still running a command sent before (by an
     // earlier run that timed out or was stopped): says so on `messages`, waits
     // for it while its time-out lasts, and fails if it does not end by then.
@@ -48,11 +50,12 @@ public:
 
 private:
     bool settleOwed(const ResultLine& parsed);
+    std::string resultInLog(const std::string& command);
     bool takeLines(const std::string& command, NewLines& lines, CommandResult* result);
 
     std::unique_ptr<Transport> m_transport;
-    // Results the agent still owes the log for commands it reported lost:
-    // when they come, they are not a later command's.
+    // Results the agent still owes the log for commands it reported lost or
+    // that timed out: when they come, they are not a later command's.
     std::map<std::string, int> m_owed;
 };
 

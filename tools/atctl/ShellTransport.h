@@ -12,7 +12,9 @@
 
 namespace atctl {
 
-// A child `/bin/sh -c "VIA 'SCRIPT'"`, with pipes to its standard input and from its output.
+// A child `/bin/sh -c "VIA 'SCRIPT'"`, with pipes to its standard input and
+// from its output, in a process group of its own: at the end it and all its
+// children are ended, after a short grace, however they treat SIGTERM.
 class RemoteCommand {
 public:
     ~RemoteCommand();
@@ -21,13 +23,18 @@ public:
     int output() const { return m_output; }
     // Reads what is there without blocking; false at the end of the output.
     bool readAvailable(std::string* into);
-    // Waits up to `waitMs` until the output has a complete line or ends; false at its end.
+    // Waits up to `waitMs` until the output has a complete line or ends; false
+    // at its end, or once the command ended and nothing is left to read.
     bool waitLine(long long deadlineMs, std::vector<std::string>* lines);
     // The exit status once it ended (reaped), a description of it.
     std::string endDescription();
+    // Whether it ended, waiting up to `waitMs` for it.
+    bool reaped(int waitMs);
 
 private:
     pid_t m_pid = -1;
+    bool m_reaped = false;
+    int m_status = 0;
     int m_input = -1;
     int m_output = -1;
     std::string m_buffer;
@@ -42,6 +49,7 @@ public:
                   std::string* error) override;
     bool send(const std::string& command, int timeoutSeconds, long long deadlineMs, std::string* error) override;
     WaitStatus wait(int waitMs, NewLines* lines, std::string* error) override;
+    bool writtenSinceSend(const std::string& logLine) override;
 
 private:
     bool startReader(std::string* error);

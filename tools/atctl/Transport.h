@@ -18,8 +18,9 @@ struct AgentPaths {
 
 // How the agent is reached.
 struct Reach {
-    std::string via;      // empty: the agent runs on this host
-    int waitSeconds = 0;  // how long an agent may take to read the pipe
+    std::string via;         // empty: the agent runs on this host
+    int waitSeconds = 0;     // how long an agent may take to read the pipe
+    bool oneDriver = false;  // take the driver's lock beside the log, as atctl's runs do
 };
 
 struct NewLines {
@@ -44,6 +45,17 @@ public:
     // `waitMs` if there are none yet. Lost: the agent or the link is gone
     // (the lines that came before still count); Cancelled: a stop was asked.
     virtual WaitStatus wait(int waitMs, NewLines* lines, std::string* error) = 0;
+
+    // Whether a result line that came is in the log since the last send:
+    // lines that follow the log in order need no look (true), a reader that
+    // may show older lines (a file re-read after a rotation) is checked.
+    virtual bool writtenSinceSend(const std::string&) { return true; }
+
+    // After a failed open: whether another atctl drives the agent (the error names it).
+    bool drivenByAnother() const { return m_drivenByAnother; }
+
+protected:
+    bool m_drivenByAnother = false;
 };
 
 std::unique_ptr<Transport> makeTransport(const AgentPaths& paths, const Reach& reach);
