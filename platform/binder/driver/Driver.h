@@ -83,8 +83,6 @@ struct Thread {
     std::vector<Txn*> outgoing;   // transactions it waits on, innermost last
     uint64_t laneWork = 0;        // the lane it was asked to serve, until it answers
     bool reclaimWork = false;     // it was asked to end a lane, until it answers
-    uint64_t movedLane = 0;       // its latest lane call that moved here: lane and call
-    uint32_t movedCall = 0;
     std::map<Node*, uint64_t> lanes;  // its lanes as a caller, by node; 0 where none is to be made
     std::set<Node*> calledOnce;       // nodes it has made one plain call to, and has no lane to
 };
@@ -125,7 +123,10 @@ struct Lane {
     int serverEnd = -1;  // kept until the server's thread is given it
     int revoke = -1;     // a copy of the caller's end, shut down when the caller goes
     bool open = false;
-    uint32_t abandoned = 0;  // the latest call its caller gave up on when the lane ended
+    // The call its server moved here that its caller has not claimed yet:
+    // the transaction and the number of the call on the lane.
+    uint64_t moved = 0;
+    uint32_t movedCall = 0;
 };
 
 struct Txn {
@@ -145,6 +146,14 @@ struct Txn {
     size_t dataSize = 0;
     Process* asyncSpace = nullptr;  // the receiver whose one-way space it takes
     bool delivered = false;
+    // A lane call moved here is its caller's only once the caller claims it
+    // (see Lane::moved); until then nothing of it reaches the caller: calls
+    // back to the caller's process wait in `held`, and a reply waits here,
+    // translated for the caller, in `data` and `offsets`.
+    uint64_t claimLane = 0;
+    std::vector<uint64_t> held;
+    bool replied = false;
+    MsgHeader reply{};
     bool oneway() const { return (flags & android::ipc::FLAG_ONEWAY) != 0; }
     size_t bytes() const { return dataSize + offsets.size() * sizeof(uint32_t); }
     const uint8_t* payload() const { return borrowed != nullptr ? borrowed : data.data(); }
@@ -202,6 +211,9 @@ private:
     void onTransaction(Thread* t, const Message& m);
     void route(Thread* t, Txn* txn);
     void onReply(Thread* t, const MsgHeader& h, const uint8_t* data, const uint32_t* offsets);
+    MsgHeader replyFor(Process* from, Process* to, const MsgHeader& h, const uint8_t* data, const uint32_t* offsets,
+                       std::vector<uint8_t>* out, std::vector<uint32_t>* objs, std::vector<uint64_t>* created,
+                       bool copy = false);
     void onDone(Thread* t, int32_t status);
     void onEnterLooper(Thread* t, bool isMain);
     Node* resolveHandle(Process* p, uint32_t handle);
@@ -210,7 +222,7 @@ private:
                    std::vector<uint64_t>* created);
     uint32_t handleFor(Process* p, Node* node);
     Node* nodeFor(Process* owner, uint64_t ptr, std::vector<uint64_t>* created);
-    Thread* nestedTarget(Thread* caller, Process* to);
+    Txn* nestedIn(Thread* caller, Process* to);
     void deliver(Thread* t, Txn* txn);
     void sendAck(int conn, const std::vector<uint64_t>& created);
     void queueWork(Process* p, Work w);
@@ -231,6 +243,14 @@ private:
     void onAwaitLane(Thread* t, const MsgHeader& h);
     void onAdoptLane(Thread* t, uint64_t id, uint32_t call);
     void moveLaneCall(Lane* lane, Thread* server, uint32_t call);
+
+    // LaneMoves.cpp: a moved lane call until its caller claims it
+    Thread* claimantOf(const Txn* txn);
+    void claimMovedCall(Lane* lane, Thread* caller);
+    void keepReplyForClaim(Txn* txn, Process* from, const MsgHeader& h, const uint8_t* data, const uint32_t* offsets,
+                           std::vector<uint64_t>* created);
+    void releaseMovedCall(Lane* lane, Process* to);
+    Txn* findTxn(uint64_t id);
     void onLaneClosed(Process* p, uint64_t id);
     void detachCaller(Lane* lane);
     void eraseLane(Lane* lane);
@@ -245,6 +265,7 @@ private:
     void nodeDied(Node* node);
     void failPending(Txn* txn);
     void dropUndelivered(Txn* txn);
+    void giveBackHandles(Process* to, const std::vector<uint8_t>& data, const std::vector<uint32_t>& offsets);
 
     Transport& mTransport;
     TokenSource mTokens;

@@ -148,44 +148,42 @@ bool Driver::handToCaller(Lane* lane) {
 
 // The thread serving a lane's call takes it over, to call out or to reply
 // with objects: from now on the call is one of the driver's, as if it had
-// come through here, whatever the caller does. The caller, told so on the
-// lane, waits for the reply on its driver connection.
+// come through here. It is its caller's once the caller claims it (see
+// LaneMoves.cpp); the caller, told so on the lane, claims it here.
 void Driver::onAdoptLane(Thread* t, uint64_t id, uint32_t call) {
     Lane* lane = findLane(id);
     if (lane == nullptr || lane->server != t->proc || !lane->open || t->outgoing.size() > t->incoming.size()) {
         return sendHeader(t->conn, ACK, android::FAILED_TRANSACTION);
     }
-    Thread* caller = lane->caller;
-    // Nobody waits for it: the caller has gone, given the call up, or has it here already.
-    if (caller == nullptr || call <= lane->abandoned || (caller->movedLane == id && caller->movedCall >= call)) {
-        return sendHeader(t->conn, ACK, android::DEAD_OBJECT);
-    }
-    if (caller->outgoing.size() > caller->incoming.size()) return sendHeader(t->conn, ACK, android::FAILED_TRANSACTION);
+    // Nobody waits for it: the caller has gone.
+    if (lane->caller == nullptr) return sendHeader(t->conn, ACK, android::DEAD_OBJECT);
+    // A lane holds one call at a time: an earlier one is not waited for.
+    releaseMovedCall(lane, lane->caller->proc);
     moveLaneCall(lane, t, call);
 }
 
 void Driver::moveLaneCall(Lane* lane, Thread* server, uint32_t call) {
-    Thread* caller = lane->caller;
     Txn* txn = newTxn(lane->node, lane->callerPid, lane->callerUid);
-    txn->from = caller;
-    txn->parent = caller->incoming.empty() ? 0 : caller->incoming.back()->id;
     txn->delivered = true;
-    caller->outgoing.push_back(txn);
-    caller->movedLane = lane->id;
-    caller->movedCall = call;
+    txn->claimLane = lane->id;
+    lane->moved = txn->id;
+    lane->movedCall = call;
     server->incoming.push_back(txn);
     sendHeader(server->conn, ACK, 0, 0, txn->id);
 }
 
-// The caller's lane ended after its call went out on it. A call that moved
-// here is answered as any; one that did not is given up, so that it can
-// never move here later, and answered with a dead reply.
+// The caller of a lane call waits here for its answer: told on the lane that
+// the call moved here, or as the lane ended after the call went out. The
+// call it names, if moved here, becomes its own; any other is given up, so
+// that it can never reach the caller later, and answered with a dead reply.
 void Driver::onAwaitLane(Thread* t, const MsgHeader& h) {
     const auto call = static_cast<uint32_t>(h.code);
-    if (t->movedLane == h.id && t->movedCall == call) return;
     if (t->outgoing.size() > t->incoming.size()) return protocolError(t->conn, "wait for no call of its lanes");
     Lane* lane = findLane(h.id);
-    if (lane != nullptr && lane->caller == t) lane->abandoned = call;
+    if (lane != nullptr && lane->caller == t) {
+        if (lane->moved != 0 && lane->movedCall == call) return claimMovedCall(lane, t);
+        releaseMovedCall(lane, t->proc);
+    }
     const Node* node = resolveHandle(t->proc, static_cast<uint32_t>(h.target));
     sendDeadReply(t->conn, node == nullptr || node->owner == nullptr);
 }
@@ -218,6 +216,7 @@ void Driver::detachCaller(Lane* lane) {
     caller->proc->lanesHeld--;
     lane->caller = nullptr;
     revoke(&lane->revoke);
+    releaseMovedCall(lane, caller->proc);
     if (lane->serverEnd >= 0) {
         auto& todo = lane->server->todo;
         todo.erase(std::remove_if(todo.begin(), todo.end(),
@@ -236,10 +235,13 @@ void Driver::detachCaller(Lane* lane) {
 void Driver::lanesOfThreadGone(Thread* t) {
     if (t->laneWork != 0) onLaneDone(t, android::DEAD_OBJECT);
     if (t->reclaimWork) onReclaimDone(t);
-    for (auto& [node, id] : t->lanes) {
+    // Detaching may give references back, and so end other lanes of the thread.
+    std::vector<uint64_t> ids;
+    for (auto& [node, id] : t->lanes) ids.push_back(id);
+    t->lanes.clear();
+    for (uint64_t id : ids) {
         if (Lane* lane = findLane(id)) detachCaller(lane);
     }
-    t->lanes.clear();
 }
 
 // The server's end of every lane goes with it; the calls moved here went with its threads.
@@ -250,7 +252,12 @@ void Driver::lanesOfServerGone(Process* p) {
     }
     for (uint64_t id : ids) {
         Lane* lane = findLane(id);
-        if (Thread* caller = lane->caller) caller->proc->lanesHeld--;
+        if (lane == nullptr) continue;  // gone with a reference that a kept reply gave back
+        if (Thread* caller = lane->caller) {
+            caller->proc->lanesHeld--;
+            lane->caller = nullptr;
+            releaseMovedCall(lane, caller->proc);
+        }
         if (!lane->open) lane->node->txns--;
         eraseLane(lane);
     }

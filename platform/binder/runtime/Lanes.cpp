@@ -1,8 +1,9 @@
-// Plain calls over lanes. The driver hands a thread a lane to a node after
-// its first plain call there; from then on such a call is one message each
-// way, as on a socket pair. What needs the driver's global view goes back
-// to it: a serving thread that calls out, or replies with objects, first
-// moves its call over to the driver, and the caller then waits there.
+// Plain calls over lanes. The driver hands a thread a lane to a node once it
+// has made plain calls there through the driver; from then on such a call is
+// one message each way, as on a socket pair. What needs the driver's global
+// view goes back to it: a serving thread that calls out, or replies with
+// objects, first moves its call over to the driver, and the caller then
+// claims it there and waits for its answer.
 #include <linux/sockios.h>
 #include <pthread.h>
 #include <stdio.h>
@@ -123,7 +124,8 @@ bool IPCThreadState::laneTransact(int32_t handle, ipc::LaneEnd* lane, uint32_t c
         }
         if (msg.hdr.id != call) continue;  // an answer to an earlier call, which its caller gave up
         if (msg.hdr.type == ipc::LANE_MOVED) {
-            *status = waitForResponse(reply, false);
+            // The call is the driver's now, and ours once we claim it there.
+            *status = awaitLaneCall(handle, laneId, call, reply);
             return true;
         }
         unflatten(msg, reply);

@@ -590,26 +590,30 @@ TEST_F(DriverLaneTest, CallerGetsALaneAgainAfterItsLaneHasEnded) {
 }
 
 // The serving thread takes the call over: the call is the driver's at once,
-// and so is its reply, whatever the caller does meanwhile.
-TEST_F(DriverLaneTest, MovedCallBecomesTheDriversWithoutTheCaller) {
+// and its reply reaches the caller once the caller waits for that call,
+// before or after the reply came.
+TEST_F(DriverLaneTest, AMovedCallIsAnsweredOnceItsCallerClaimsIt) {
     const uint64_t lane = openLane();
-    for (const uint32_t call : {1u, 2u}) {
-        SCOPED_TRACE(call);
+    for (const bool claimFirst : {false, true}) {
+        SCOPED_TRACE(claimFirst ? "claimed before the reply" : "claimed after the reply");
+        const uint32_t call = claimFirst ? 2 : 1;
         const int server = 21 + call;
         laneThread(server);
         send(server, ADOPT_LANE, 0, 0, {}, {}, lane, 0, call);
         const Sent ack = last(server);
         ASSERT_EQ(ACK, ack.hdr.type);
         ASSERT_EQ(NO_ERROR, ack.hdr.status);
+        const size_t answers = transport.sent[11].size();
+        if (claimFirst) send(11, AWAIT_LANE, handle, 0, {}, {}, lane, 0, call);
         send(server, REPLY, 0, 0, {7, 7, 7, 7}, {}, ack.hdr.id);
+        EXPECT_EQ(answers, transport.sent[11].size() - (claimFirst ? 1 : 0)) << "the caller is answered once";
+        if (!claimFirst) send(11, AWAIT_LANE, handle, 0, {}, {}, lane, 0, call);
+        EXPECT_EQ(answers + 1, transport.sent[11].size());
         EXPECT_EQ(REPLY_DELIVERED, last(11).hdr.type);
         EXPECT_EQ((std::vector<uint8_t>{7, 7, 7, 7}), last(11).data);
-        // A caller that asks after the fact is answered once, by the reply.
-        const size_t answers = transport.sent[11].size();
-        send(11, AWAIT_LANE, handle, 0, {}, {}, lane, 0, call);
-        EXPECT_EQ(answers, transport.sent[11].size());
         EXPECT_FALSE(transport.closed.count(11));
     }
+    EXPECT_EQ("", driver.brokenInvariant());
 }
 
 // A moved call that cannot complete is answered, and only the target's death says the target died.
@@ -628,27 +632,37 @@ TEST_F(DriverLaneTest, MovedCallWhoseServingThreadGoesIsAnsweredWithADeadReply) 
         laneThread(c.server);
         send(c.server, ADOPT_LANE, 0, 0, {}, {}, lane, 0, c.call);
         ASSERT_EQ(NO_ERROR, last(c.server).hdr.status);
+        send(11, AWAIT_LANE, handle, 0, {}, {}, lane, 0, c.call);
         driver.onDisconnect(c.gone);
         EXPECT_EQ(DEAD_REPLY, last(11).hdr.type);
         EXPECT_EQ(c.deadFlag, last(11).hdr.flags & FLAG_TARGET_DEAD);
     }
 }
 
-// A caller whose lane ended with its call out gives the call up: the call can
-// never move over later, and no answer of it reaches the caller's next call.
-TEST_F(DriverLaneTest, CallGivenUpWhenItsLaneEndedNeverMovesOver) {
+// A serving thread may name any call: one its caller does not wait for
+// (given up as the lane ended, already answered, never sent) moves, but
+// nothing of it reaches the caller, whose next calls get their own answers.
+TEST_F(DriverLaneTest, AMoveOfACallItsCallerDoesNotWaitForNeverReachesTheCaller) {
     const uint64_t lane = openLane();
     send(11, AWAIT_LANE, handle, 0, {}, {}, lane, 0, 1);
     EXPECT_EQ(DEAD_REPLY, last(11).hdr.type);
     EXPECT_EQ(0u, last(11).hdr.flags & FLAG_TARGET_DEAD);
     laneThread(22);
-    send(22, ADOPT_LANE, 0, 0, {}, {}, lane, 0, 1);
-    EXPECT_EQ(ACK, last(22).hdr.type);
-    EXPECT_EQ(DEAD_OBJECT, last(22).hdr.status);
-    const size_t answers = transport.sent[11].size();
-    call(11, handle);
-    EXPECT_EQ(answers + 1, transport.sent[11].size());
-    EXPECT_EQ(REPLY_DELIVERED, last(11).hdr.type);
+    for (const uint32_t number : {1u, 7u}) {
+        SCOPED_TRACE(number);
+        send(22, ADOPT_LANE, 0, 0, {}, {}, lane, 0, number);
+        ASSERT_EQ(ACK, last(22).hdr.type);
+        const size_t answers = transport.sent[11].size();
+        if (last(22).hdr.status == NO_ERROR) send(22, REPLY, 0, 0, {7, 7, 7, 7}, {}, last(22).hdr.id);
+        call(11, handle);
+        EXPECT_EQ(answers + 1, transport.sent[11].size());
+        EXPECT_EQ(REPLY_DELIVERED, last(11).hdr.type);
+        EXPECT_TRUE(last(11).data.empty()) << "the caller took the moved call's reply";
+        // Waiting for another call gives the moved one up.
+        send(11, AWAIT_LANE, handle, 0, {}, {}, lane, 0, number + 1);
+        EXPECT_EQ(DEAD_REPLY, last(11).hdr.type);
+    }
+    EXPECT_EQ("", driver.brokenInvariant());
 }
 
 TEST_F(DriverLaneTest, MovesOfSomeoneElsesLaneAreRefused) {
@@ -678,6 +692,7 @@ TEST_F(DriverLaneTest, ServerGoingEndsTheWaitOfACallerThatMovedOver) {
     const uint64_t lane = openLane();
     laneThread(22);
     send(22, ADOPT_LANE, 0, 0, {}, {}, lane, 0, 1);
+    send(11, AWAIT_LANE, handle, 0, {}, {}, lane, 0, 1);
     driver.onDisconnect(22);
     driver.onDisconnect(21);
     driver.onDisconnect(20);
