@@ -45,10 +45,13 @@ void ipc::LaneEnd::close() {
     if (socket >= 0) closeDriverFd(socket);
 }
 
-void ipc::ServedLane::markUsed() { lastUsed.store(coarseNow(), std::memory_order_relaxed); }
+void ipc::ServedLane::callEnded() {
+    lastUsed.store(coarseNow(), std::memory_order_relaxed);
+    inCall.store(false, std::memory_order_relaxed);
+}
 
 bool ipc::ServedLane::idleFor(int64_t ns) const {
-    return coarseNow() - lastUsed.load(std::memory_order_relaxed) >= ns;
+    return !inCall.load(std::memory_order_relaxed) && coarseNow() - lastUsed.load(std::memory_order_relaxed) >= ns;
 }
 
 // ---- the calling side
@@ -172,7 +175,7 @@ void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid
     mLaneCall = LaneCall{fd, laneId, 0, pid, uid};
     mServing++;
     ipc::ServedLane served(fd);
-    served.markUsed();
+    served.callEnded();
     mProcess->addServedLane(&served);
     while (in.data() != nullptr) {
         const ssize_t n = ipc::receiveMessage(fd, in.data(), in.size());
@@ -181,8 +184,10 @@ void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid
             msg.hdr.objectCount != 0 || (msg.hdr.flags & ipc::FLAG_ONEWAY) != 0) {
             break;
         }
-        served.markUsed();
-        if (!serveLaneCall(target, msg, &data, &reply)) break;
+        served.callStarted();
+        const bool sent = serveLaneCall(target, msg, &data, &reply);
+        served.callEnded();
+        if (!sent) break;
     }
     mProcess->removeServedLane(&served);
     mServing--;
