@@ -591,14 +591,19 @@ TEST_F(DriverLaneTest, CallerGetsALaneAgainAfterItsLaneHasEnded) {
 
 // The serving thread takes the call over: the call is the driver's at once,
 // and its reply reaches the caller once the caller waits for that call,
-// before or after the reply came.
+// before or after the reply came. Any number names a call, also those past
+// the wrap of a lane's count.
 TEST_F(DriverLaneTest, AMovedCallIsAnsweredOnceItsCallerClaimsIt) {
     const uint64_t lane = openLane();
-    for (const bool claimFirst : {false, true}) {
-        SCOPED_TRACE(claimFirst ? "claimed before the reply" : "claimed after the reply");
-        const uint32_t call = claimFirst ? 2 : 1;
-        const int server = 21 + call;
-        laneThread(server);
+    const struct {
+        bool claimFirst;
+        uint32_t call;
+    } cases[] = {{false, 1}, {true, 2}, {false, 0xffffffff}, {true, 0}, {false, 1}};
+    int server = 22;
+    for (const auto& [claimFirst, call] : cases) {
+        SCOPED_TRACE(std::string(claimFirst ? "claimed before the reply, call " : "claimed after the reply, call ") +
+                     std::to_string(call));
+        laneThread(++server);
         send(server, ADOPT_LANE, 0, 0, {}, {}, lane, 0, call);
         const Sent ack = last(server);
         ASSERT_EQ(ACK, ack.hdr.type);
@@ -614,6 +619,24 @@ TEST_F(DriverLaneTest, AMovedCallIsAnsweredOnceItsCallerClaimsIt) {
         EXPECT_FALSE(transport.closed.count(11));
     }
     EXPECT_EQ("", driver.brokenInvariant());
+}
+
+// The lanes a process's threads call on are each a descriptor there: a
+// process holds so many at most, and its further threads call through the driver.
+TEST_F(DriverLaneTest, AProcessHoldsABoundedNumberOfLanes) {
+    constexpr size_t kLanesHeld = 64;
+    send(20, SET_MAX_THREADS, 256);
+    size_t opened = 0;
+    for (int conn = 100; conn < 100 + int(kLanesHeld) + 8; conn++) {
+        thread(conn, 1);
+        call(conn, handle);
+        call(conn, handle);
+        if (last(21).hdr.type != LANE_OPEN) continue;
+        send(21, DONE, 0, 0, {}, {}, last(21).hdr.id, 0);
+        opened++;
+    }
+    EXPECT_EQ(kLanesHeld, opened);
+    EXPECT_EQ(kLanesHeld, driver.laneCount());
 }
 
 // A moved call that cannot complete is answered, and only the target's death says the target died.
