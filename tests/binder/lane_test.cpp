@@ -329,6 +329,16 @@ protected:
         return lookup(name);
     }
 
+    // Starts a TestService process whose pool may have `maxThreads` threads
+    // (see startBoundedService), and looks it up.
+    sp<IBinder> startBounded(const char* name, size_t maxThreads, ProcessLatch* serviceLatch = nullptr) {
+        const pid_t pid = startBoundedService(name, maxThreads, serviceLatch);
+        EXPECT_GT(pid, 0);
+        if (pid <= 0) return nullptr;
+        children.push_back(pid);
+        return lookup(name);
+    }
+
     // Starts a TestService process that holds an object of a third process
     // to call out to (see startHeldDoubler), and looks it up.
     sp<IBinder> startCallingOut(const char* name, ProcessLatch* called) {
@@ -874,12 +884,15 @@ TEST_F(LaneTest, AForkedChildNeverUsesItsParentsLanes) {
 
 // ---- bounds ------------------------------------------------------------
 
+// A service serves no more lanes than its pool may have threads, and one
+// calling process takes all but one of those at most.
 TEST_F(LaneTest, AServiceGetsNoMoreLanesThanItsPoolMayHaveThreads) {
     constexpr int kCalls = 200;
     const struct {
         int maxThreads;
         int callers;
-    } cases[] = {{2, 6}, {0, 3}};
+        int oneProcessHolds;  // all but one, one at least
+    } cases[] = {{4, 6, 3}, {1, 3, 1}, {0, 3, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE("pool maximum " + std::to_string(c.maxThreads));
         const std::string name = "lane.bounds." + std::to_string(c.maxThreads);
@@ -911,8 +924,36 @@ TEST_F(LaneTest, AServiceGetsNoMoreLanesThanItsPoolMayHaveThreads) {
         for (std::thread& t : callers) t.join();
         EXPECT_EQ(0, wrong.load());
         EXPECT_LE(most, c.maxThreads) << "lanes beyond the pool maximum";
-        EXPECT_EQ(c.maxThreads, most) << "lanes up to the pool maximum, the other callers through the driver";
+        EXPECT_EQ(c.oneProcessHolds, most) << "lanes up to one process's share, the other callers through the driver";
     }
+}
+
+// One busy client never holds all of a service's lanes: its threads call on
+// and on, and a bystander still gets a lane at once.
+TEST_F(LaneTest, OneBusyClientLeavesLanesForOthers) {
+    constexpr int kBusyThreads = 6;
+    const sp<IBinder> svc = startBounded("lane.share", 4);
+    ASSERT_NE(nullptr, svc);
+    ProcessLatch warmed;
+    const pid_t busy = forkChild([&]() -> int {
+        const sp<IBinder> own = lookup("lane.share");
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kBusyThreads; t++) {
+            threads.emplace_back([&] {
+                // Calls enough for a lane, as far as one may be had, then calls on.
+                Served s;
+                for (int i = 0; i < 4 * kWarmUpCalls; i++) s = whoServes(own);
+                warmed.signal(warmUpByte(s));
+                while (whoServes(own).err == NO_ERROR) {
+                }
+            });
+        }
+        for (std::thread& t : threads) t.join();
+        return kCallFailed;
+    });
+    children.push_back(busy);
+    for (int t = 0; t < kBusyThreads; t++) ASSERT_NE('x', warmed.wait()) << "a busy client's call failed";
+    EXPECT_TRUE(expectWarmLane(svc)) << "the bystander";
 }
 
 // A thread that calls once, and may never call again, starts no thread in the service.
@@ -942,10 +983,7 @@ TEST_F(LaneTest, ThreadsThatCallOnceStartNoLaneThread) {
 // Idle lanes do not pin a service's places: a new caller gets the place of
 // the lane used least recently, and that lane's caller goes on calling.
 TEST_F(LaneTest, AnIdleLaneMakesRoomForANewCaller) {
-    const pid_t service = startBoundedService("lane.reclaim", 1);
-    ASSERT_GT(service, 0);
-    children.push_back(service);
-    const sp<IBinder> svc = lookup("lane.reclaim");
+    const sp<IBinder> svc = startBounded("lane.reclaim", 1);
     ASSERT_NE(nullptr, svc);
     std::mutex lock;
     std::condition_variable changed;
@@ -978,10 +1016,7 @@ constexpr auto kLaneIdleTime = std::chrono::milliseconds(100);
 // A lane in a call is not idle, however long the call runs: it keeps its
 // place while a newcomer asks for one, and serves its caller after the call.
 TEST_F(LaneTest, ALaneServingALongCallKeepsItsPlace) {
-    const pid_t service = startBoundedService("lane.longcall", 1, &latch);
-    ASSERT_GT(service, 0);
-    children.push_back(service);
-    const sp<IBinder> svc = lookup("lane.longcall");
+    const sp<IBinder> svc = startBounded("lane.longcall", 1, &latch);
     ASSERT_NE(nullptr, svc);
     std::thread first([&] {
         if (!expectWarmLane(svc)) return latch.signal('x');
@@ -1009,10 +1044,7 @@ TEST_F(LaneTest, ALaneServingALongCallKeepsItsPlace) {
 // loses its lane to a newcomer only after a pause of the idle time.
 TEST_F(LaneTest, OnlyALaneIdleForItsTimeMakesRoom) {
     constexpr int kNewcomerCalls = 200;
-    const pid_t service = startBoundedService("lane.busy", 1);
-    ASSERT_GT(service, 0);
-    children.push_back(service);
-    const sp<IBinder> svc = lookup("lane.busy");
+    const sp<IBinder> svc = startBounded("lane.busy", 1);
     ASSERT_NE(nullptr, svc);
     struct Call {
         std::chrono::steady_clock::time_point start, end;

@@ -235,6 +235,8 @@ private:
 
     // Lanes.cpp: direct connections for plain calls
     void maybeOpenLane(Thread* caller, Node* node);
+    size_t lanesFromProcess(const Process* server, const Process* callers) const;
+    static size_t oneProcessShare(const Process* server);
     void askToReclaim(Process* server);
     void onReclaimDone(Thread* t);
     void sendLaneOpen(Thread* t, uint64_t id);

@@ -40,13 +40,32 @@ Lane* Driver::findLane(uint64_t id) {
     return it == mLanes.end() ? nullptr : it->second.get();
 }
 
+// The lanes `server` serves to threads of `callers`. Counted when a lane
+// would open, which a thread does once per node it calls.
+size_t Driver::lanesFromProcess(const Process* server, const Process* callers) const {
+    size_t n = 0;
+    for (const auto& [id, lane] : mLanes) {
+        n += lane->server == server && lane->caller != nullptr && lane->caller->proc == callers;
+    }
+    return n;
+}
+
+// What one calling process may take of a service's lane places: all but one
+// (one at least), so that a busy client never holds every place while its
+// lanes are never idle, and another caller still gets one. Its further
+// threads call through the driver.
+size_t Driver::oneProcessShare(const Process* server) {
+    return server->maxThreads > 1 ? server->maxThreads - 1 : server->maxThreads;
+}
+
 // After a second plain synchronous call from a thread that serves nothing to
 // a node of another process, the two get a lane; a thread that calls once,
 // and may never again, starts no thread in the server. A thread that serves a
 // call, one-way ones too, calls through the driver, so a lane would go unused.
 // A process serves at most as many lanes as its pool may have threads (none
-// when that is 0): when all are taken, it is asked to end the one it used
-// least recently, and the caller gets its lane on a later call.
+// when that is 0), one calling process takes all but one of them at most
+// (see oneProcessShare): when all are taken, it is asked to end the one it
+// used least recently, and the caller gets its lane on a later call.
 void Driver::maybeOpenLane(Thread* caller, Node* node) {
     Process* server = node->owner;
     if (node == mContext || server == nullptr || server == caller->proc || caller->busy ||
@@ -56,6 +75,7 @@ void Driver::maybeOpenLane(Thread* caller, Node* node) {
     if (caller->lanes.count(node) || server->maxThreads == 0 || caller->proc->lanesHeld >= kMaxLanesHeld) return;
     if (caller->calledOnce.insert(node).second) return;
     if (server->lanesServed >= server->maxThreads) return askToReclaim(server);
+    if (lanesFromProcess(server, caller->proc) >= oneProcessShare(server)) return;
     caller->calledOnce.erase(node);
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return;
