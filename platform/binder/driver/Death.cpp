@@ -134,7 +134,10 @@ void Driver::processGone(Process* p) {
         auto it = mNodes.find(id);
         if (it != mNodes.end()) maybeFreeNode(it->second.get());
     }
-    if (--mProcessesOfPid[p->pid] == 0) mProcessesOfPid.erase(p->pid);
+    if (--mProcessesOfPid[p->pid] == 0) {
+        mProcessesOfPid.erase(p->pid);
+        mRefusals.pidGone(p->pid);
+    }
     mProcesses.erase(p->token);
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Protocol.h"
+#include "RefusalLog.h"
 
 namespace binderd {
 
@@ -165,8 +166,8 @@ uint64_t randomToken();
 
 class Driver {
 public:
-    explicit Driver(Transport& transport, TokenSource tokens = randomToken)
-        : mTransport(transport), mTokens(std::move(tokens)) {}
+    explicit Driver(Transport& transport, TokenSource tokens = randomToken, FILE* log = stderr)
+        : mTransport(transport), mTokens(std::move(tokens)), mRefusals(log) {}
     ~Driver();
 
     void onConnect(int conn, pid_t pid, uid_t uid);
@@ -271,6 +272,7 @@ private:
 
     Transport& mTransport;
     TokenSource mTokens;
+    RefusalLog mRefusals;
     std::map<int, Conn> mConns;
     std::map<uint64_t, std::unique_ptr<Process>> mProcesses;  // by token
     std::map<pid_t, size_t> mProcessesOfPid;

@@ -1,5 +1,7 @@
 // The driver's model on its own, fed messages through a fake transport:
 // routing, reference counts, faults and clean-up.
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -114,8 +116,25 @@ protected:
         for (int conn : {10, 11, 20, 21, 30, 31}) driver.onDisconnect(conn);
     }
 
+    // What the driver has logged so far.
+    std::string logged() {
+        fflush(log.file);
+        return log.text != nullptr ? std::string(log.text, log.size) : std::string();
+    }
+
+    struct Log {
+        Log() : file(open_memstream(&text, &size)) {}
+        ~Log() {
+            fclose(file);
+            free(text);
+        }
+        char* text = nullptr;
+        size_t size = 0;
+        FILE* file;
+    };
+    Log log;
     FakeTransport transport;
-    binderd::Driver driver{transport};
+    binderd::Driver driver{transport, binderd::randomToken, log.file};
 };
 
 TEST_F(DriverTest, GarbageClosesOnlyTheConnectionThatSentIt) {
@@ -206,6 +225,34 @@ TEST_F(DriverTest, OnlyTheNamedProcessMayBecomeTheContextManager) {
         driver.onDisconnect(c.conn);
     }
     EXPECT_EQ(0u, driver.processCount());
+}
+
+size_t linesWith(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
+    return n;
+}
+
+// A process that repeats a refused request on and on does not fill the log:
+// each refusal of a pid is said once, then counted at each power of ten, and
+// the rest of the count once the pid has gone.
+TEST_F(DriverTest, ARepeatedRefusalIsSaidOnceThenCounted) {
+    driver.allowContextManager(0, 0);
+    for (pid_t pid : {5, 6}) {
+        driver.onConnect(pid * 10, pid, 1000);
+        send(pid * 10, HELLO_PROCESS, kProtocolVersion);
+    }
+    for (int i = 0; i < 1005; i++) send(50, SET_CONTEXT_MGR, 0x100);
+    send(60, SET_CONTEXT_MGR, 0x100);
+    EXPECT_EQ(PERMISSION_DENIED, last(50).hdr.status) << "each refused all the same";
+    const std::string what = "may not be the context manager";
+    EXPECT_EQ(4u, linesWith(logged(), "pid 5 " + what));
+    EXPECT_EQ(1u, linesWith(logged(), "pid 5 " + what + " (1000 times)"));
+    EXPECT_EQ(1u, linesWith(logged(), "pid 6 " + what)) << "another pid's refusal is its own";
+    driver.onDisconnect(50);
+    EXPECT_EQ(1u, linesWith(logged(), "pid 5 " + what + " (1005 times)"));
+    driver.onDisconnect(60);
+    EXPECT_EQ(1u, linesWith(logged(), "pid 6 " + what)) << "nothing more to say of it";
 }
 
 // The context manager's one thread serves process 2; process 3's call, with
