@@ -122,7 +122,7 @@ struct Lane {
     uint32_t callerUid = 0;
     int callerEnd = -1;  // kept until the server has taken its end
     int serverEnd = -1;  // kept until the server's thread is given it
-    int revoke = -1;     // a copy of the caller's end, shut down when the caller goes
+    int callerEndCopy = -1;  // the driver's copy of the caller's end, to end the lane when the caller goes
     bool open = false;
     // The call its server moved here that its caller has not claimed yet:
     // the transaction and the number of the call on the lane.

@@ -28,7 +28,7 @@ void closeEnd(int* fd) {
 
 // Ends the lane for both sides, whoever holds its ends: neither can send on
 // it again, and each reads its end once the other's messages are read.
-void revoke(int* fd) {
+void endForBoth(int* fd) {
     if (*fd >= 0) ::shutdown(*fd, SHUT_RDWR);
     closeEnd(fd);
 }
@@ -80,8 +80,8 @@ void Driver::maybeOpenLane(Thread* caller, Node* node) {
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return;
     // Kept to end the lane when the caller goes, even where its end lives on (passed on, inherited).
-    const int kept = fcntl(ends[0], F_DUPFD_CLOEXEC, 0);
-    if (kept < 0) {
+    const int callerEndCopy = fcntl(ends[0], F_DUPFD_CLOEXEC, 0);
+    if (callerEndCopy < 0) {
         ::close(ends[0]);
         ::close(ends[1]);
         return;
@@ -95,7 +95,7 @@ void Driver::maybeOpenLane(Thread* caller, Node* node) {
     lane->callerUid = caller->proc->uid;
     lane->callerEnd = ends[0];
     lane->serverEnd = ends[1];
-    lane->revoke = kept;
+    lane->callerEndCopy = callerEndCopy;
     caller->lanes[node] = lane->id;
     caller->proc->lanesHeld++;
     server->lanesServed++;
@@ -148,7 +148,7 @@ void Driver::onLaneDone(Thread* t, int32_t status) {
             detachCaller(lane);
             lane->node = nullptr;
             closeEnd(&lane->callerEnd);
-            revoke(&lane->revoke);
+            endForBoth(&lane->callerEndCopy);
         }
     }
     becomeIdle(t);
@@ -223,7 +223,7 @@ void Driver::onLaneClosed(Process* p, uint64_t id) {
 void Driver::eraseLane(Lane* lane) {
     closeEnd(&lane->serverEnd);
     closeEnd(&lane->callerEnd);
-    revoke(&lane->revoke);
+    endForBoth(&lane->callerEndCopy);
     mLanes.erase(lane->id);
 }
 
@@ -235,7 +235,7 @@ void Driver::detachCaller(Lane* lane) {
     if (caller == nullptr) return;
     caller->proc->lanesHeld--;
     lane->caller = nullptr;
-    revoke(&lane->revoke);
+    endForBoth(&lane->callerEndCopy);
     releaseMovedCall(lane, caller->proc);
     if (lane->serverEnd >= 0) {
         auto& todo = lane->server->todo;
