@@ -74,10 +74,10 @@ public:
         if (mLane >= 0) close(mLane);
     }
 
-    // Serves until `laneCalls` calls have come on the lane, or stop().
-    void serveInBackground(int laneCalls, std::function<void(int lane, const ipc::MsgHeader&)> onLaneCall = nullptr) {
+    // Serves until stop().
+    void serveInBackground(std::function<void(int lane, const ipc::MsgHeader&)> onLaneCall = nullptr) {
         mOnLaneCall = std::move(onLaneCall);
-        mServer = std::thread([this, laneCalls] { serve(laneCalls); });
+        mServer = std::thread([this] { serve(); });
     }
     void stop() {
         mStop = true;
@@ -117,8 +117,8 @@ private:
         return false;
     }
 
-    void serve(int laneCalls) {
-        while (!mStop && mLaneCalls < laneCalls) {
+    void serve() {
+        while (!mStop) {
             pollfd fds[2] = {{threadFd(), POLLIN, 0}, {mLane, POLLIN, 0}};
             if (poll(fds, mLane >= 0 ? 2 : 1, 50) <= 0) continue;
             if (fds[0].revents != 0 && !onDriverMessage()) return;
@@ -146,12 +146,12 @@ private:
         ipc::Message m;
         if (!receive(mLane, &mIn, &m) || m.hdr.type != ipc::TRANSACTION) return false;
         mLastCall = static_cast<uint32_t>(m.hdr.id);
+        mLaneCalls++;  // before the answer, which the caller may count on
         if (mOnLaneCall) {
             mOnLaneCall(mLane, m.hdr);
         } else {
             answerOnLane(mLane, m.hdr.id, kAnswer);
         }
-        mLaneCalls++;
         return true;
     }
 
@@ -238,14 +238,14 @@ TEST_F(HostileServiceTest, AServiceAnswersNoCallButTheOneItServes) {
         const std::string name = "hostile.service." + std::to_string(n++);
         HandServedService raw(world.socketPath(), name);
         ASSERT_TRUE(raw.registered);
-        raw.serveInBackground(2);
+        raw.serveInBackground();
         // One thread of the client, so that the lane is that thread's.
         std::thread([&] {
             const sp<IBinder> hostile = lookup(name);
             ASSERT_NE(nullptr, hostile);
             int32_t value = 0;
             ASSERT_EQ(NO_ERROR, callUntilLaneCalls(hostile, raw, 2, &value));
-            ASSERT_EQ(2, raw.laneCallsServed()) << "no lane within " << kLaneDeadlineMs << " ms";
+            ASSERT_GE(raw.laneCallsServed(), 2) << "no lane within " << kLaneDeadlineMs << " ms";
             EXPECT_EQ(kAnswer, value);
             raw.stop();
             m.send(raw);
@@ -265,7 +265,7 @@ TEST_F(HostileServiceTest, ALaneCallerTakesOnlyTheAnswerToItsCall) {
     HandServedService raw(world.socketPath(), "hostile.numbers");
     ASSERT_TRUE(raw.registered);
     constexpr int32_t kStale = 7;
-    raw.serveInBackground(3, [](int lane, const ipc::MsgHeader& call) {
+    raw.serveInBackground([](int lane, const ipc::MsgHeader& call) {
         answerOnLane(lane, call.id - 1, kStale);
         answerOnLane(lane, call.id, kAnswer);
     });
@@ -274,7 +274,7 @@ TEST_F(HostileServiceTest, ALaneCallerTakesOnlyTheAnswerToItsCall) {
         ASSERT_NE(nullptr, svc);
         int32_t value = 0;
         ASSERT_EQ(NO_ERROR, callUntilLaneCalls(svc, raw, 1, &value));
-        ASSERT_EQ(1, raw.laneCallsServed()) << "no lane within " << kLaneDeadlineMs << " ms";
+        ASSERT_GE(raw.laneCallsServed(), 1) << "no lane within " << kLaneDeadlineMs << " ms";
         EXPECT_EQ(kAnswer, value);
         Parcel data, reply;
         ASSERT_EQ(NO_ERROR, svc->transact(IBinder::FIRST_CALL_TRANSACTION, data, &reply));
