@@ -686,6 +686,35 @@ TEST_F(DriverLaneTest, AProcessHoldsABoundedNumberOfLanes) {
     EXPECT_EQ(kLanesHeld, driver.laneCount());
 }
 
+// A call back to the caller's process from a moved call waits for the claim,
+// then reaches the caller's waiting thread, as a nested call does.
+TEST_F(DriverLaneTest, ACallBackBeforeTheClaimWaitsForItThenReachesTheCaller) {
+    send(11, TRANSACTION, handle, FLAG_NEED_ACK, binderObject(0x100), {0});
+    const Sent in = last(21);
+    ASSERT_EQ(INCOMING, in.hdr.type);
+    flat_binder_object obj{};
+    ASSERT_GE(in.data.size(), sizeof obj);
+    memcpy(&obj, in.data.data(), sizeof obj);
+    send(21, REPLY, 0, 0, {}, {}, in.hdr.id);
+    const uint64_t lane = openLane();
+    laneThread(22);
+    send(22, ADOPT_LANE, 0, 0, {}, {}, lane, 0, 1);
+    const Sent ack = last(22);
+    ASSERT_EQ(NO_ERROR, ack.hdr.status);
+    const size_t incoming = count(11, INCOMING);
+    send(22, TRANSACTION, obj.handle);
+    EXPECT_EQ(incoming, count(11, INCOMING)) << "the call back reached the caller before its claim";
+    send(11, AWAIT_LANE, handle, 0, {}, {}, lane, 0, 1);
+    ASSERT_EQ(incoming + 1, count(11, INCOMING));
+    const Sent back = last(11);
+    ASSERT_EQ(INCOMING, back.hdr.type);
+    send(11, REPLY, 0, 0, {}, {}, back.hdr.id);
+    EXPECT_EQ(REPLY_DELIVERED, last(22).hdr.type);
+    send(22, REPLY, 0, 0, {}, {}, ack.hdr.id);
+    EXPECT_EQ(REPLY_DELIVERED, last(11).hdr.type);
+    EXPECT_EQ("", driver.brokenInvariant());
+}
+
 // A moved call that cannot complete is answered, and only the target's death says the target died.
 TEST_F(DriverLaneTest, MovedCallWhoseServingThreadGoesIsAnsweredWithADeadReply) {
     const uint64_t lane = openLane();
