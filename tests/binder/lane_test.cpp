@@ -48,10 +48,12 @@ constexpr int kWarmUpCalls = 3;
 // How long a lane may take to come, or to go. Where a test needs a lane for
 // what it checks, it calls until it has one, for this long at most.
 constexpr int kLaneChangeMs = 5000;
+// The bound of a wait for what comes only after an idle time.
+constexpr int kLongWaitMs = 30000;
 
 class Deadline {
 public:
-    Deadline() : mUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(kLaneChangeMs)) {}
+    explicit Deadline(int ms = kLaneChangeMs) : mUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)) {}
     bool passed() const { return std::chrono::steady_clock::now() >= mUntil; }
 
 private:
@@ -140,8 +142,9 @@ Served whoServes(const sp<IBinder>& svc) {
 // Calls `svc` until a call is served on a lane, or fails, or fails `check`,
 // or the lane is late; the last call. A thread takes in its lane on a call
 // through the driver, so calls go on meanwhile.
-Served warmLane(const sp<IBinder>& svc, const std::function<bool(const Served&)>& check = nullptr) {
-    const Deadline deadline;
+Served warmLane(const sp<IBinder>& svc, const std::function<bool(const Served&)>& check = nullptr,
+               int timeoutMs = kLaneChangeMs) {
+    const Deadline deadline(timeoutMs);
     Served s = whoServes(svc);
     for (int i = 1; s.err == NO_ERROR && (!check || check(s)) && !s.onLane() && !deadline.passed(); i++) {
         if (i >= kWarmUpCalls) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -151,11 +154,11 @@ Served warmLane(const sp<IBinder>& svc, const std::function<bool(const Served&)>
 }
 
 // Warms this thread's lane, expecting it to be taken; false when a call failed.
-bool expectWarmLane(const sp<IBinder>& svc) {
-    const Served s = warmLane(svc);
+bool expectWarmLane(const sp<IBinder>& svc, int timeoutMs = kLaneChangeMs) {
+    const Served s = warmLane(svc, nullptr, timeoutMs);
     EXPECT_EQ(NO_ERROR, s.err);
     if (s.err == NO_ERROR) {
-        EXPECT_TRUE(s.onLane()) << "no lane within " << kLaneChangeMs << " ms; the last call served on \"" << s.thread
+        EXPECT_TRUE(s.onLane()) << "no lane within " << timeoutMs << " ms; the last call served on \"" << s.thread
                                 << "\"";
     }
     return s.err == NO_ERROR;
@@ -269,12 +272,13 @@ private:
     int mDeaths = 0;
 };
 
-// Forks a TestService process whose pool may have `maxThreads` threads; its pid once it serves, or -1.
-pid_t startBoundedService(const char* name, size_t maxThreads) {
+// Forks a TestService process whose pool may have `maxThreads` threads, and
+// whose latch is `latch`; its pid once it serves, or -1.
+pid_t startBoundedService(const char* name, size_t maxThreads, ProcessLatch* latch = nullptr) {
     ProcessLatch ready;
     const pid_t pid = forkChild([&] {
         ProcessState::self()->setThreadPoolMaxThreadCount(maxThreads);
-        return serveTestService(name, &ready, nullptr);
+        return serveTestService(name, &ready, latch);
     });
     if (pid > 0 && ready.wait() == 'r') return pid;
     if (pid > 0) waitChild(pid);
@@ -322,6 +326,16 @@ protected:
         EXPECT_GT(pid, 0);
         if (pid > 0) children.push_back(pid);
         if (outPid) *outPid = pid;
+        return lookup(name);
+    }
+
+    // Starts a TestService process whose pool may have `maxThreads` threads
+    // (see startBoundedService), and looks it up.
+    sp<IBinder> startBounded(const char* name, size_t maxThreads, ProcessLatch* serviceLatch = nullptr) {
+        const pid_t pid = startBoundedService(name, maxThreads, serviceLatch);
+        EXPECT_GT(pid, 0);
+        if (pid <= 0) return nullptr;
+        children.push_back(pid);
         return lookup(name);
     }
 
@@ -870,12 +884,15 @@ TEST_F(LaneTest, AForkedChildNeverUsesItsParentsLanes) {
 
 // ---- bounds ------------------------------------------------------------
 
+// A service serves no more lanes than its pool may have threads, and one
+// calling process takes all but one of those at most.
 TEST_F(LaneTest, AServiceGetsNoMoreLanesThanItsPoolMayHaveThreads) {
     constexpr int kCalls = 200;
     const struct {
         int maxThreads;
         int callers;
-    } cases[] = {{2, 6}, {0, 3}};
+        int oneProcessHolds;  // all but one, one at least
+    } cases[] = {{4, 6, 3}, {1, 3, 1}, {0, 3, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE("pool maximum " + std::to_string(c.maxThreads));
         const std::string name = "lane.bounds." + std::to_string(c.maxThreads);
@@ -907,8 +924,36 @@ TEST_F(LaneTest, AServiceGetsNoMoreLanesThanItsPoolMayHaveThreads) {
         for (std::thread& t : callers) t.join();
         EXPECT_EQ(0, wrong.load());
         EXPECT_LE(most, c.maxThreads) << "lanes beyond the pool maximum";
-        EXPECT_EQ(c.maxThreads, most) << "lanes up to the pool maximum, the other callers through the driver";
+        EXPECT_EQ(c.oneProcessHolds, most) << "lanes up to one process's share, the other callers through the driver";
     }
+}
+
+// One busy client never holds all of a service's lanes: its threads call on
+// and on, and a bystander still gets a lane at once.
+TEST_F(LaneTest, OneBusyClientLeavesLanesForOthers) {
+    constexpr int kBusyThreads = 6;
+    const sp<IBinder> svc = startBounded("lane.share", 4);
+    ASSERT_NE(nullptr, svc);
+    ProcessLatch warmed;
+    const pid_t busy = forkChild([&]() -> int {
+        const sp<IBinder> own = lookup("lane.share");
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kBusyThreads; t++) {
+            threads.emplace_back([&] {
+                // Calls enough for a lane, as far as one may be had, then calls on.
+                Served s;
+                for (int i = 0; i < 4 * kWarmUpCalls; i++) s = whoServes(own);
+                warmed.signal(warmUpByte(s));
+                while (whoServes(own).err == NO_ERROR) {
+                }
+            });
+        }
+        for (std::thread& t : threads) t.join();
+        return kCallFailed;
+    });
+    children.push_back(busy);
+    for (int t = 0; t < kBusyThreads; t++) ASSERT_NE('x', warmed.wait()) << "a busy client's call failed";
+    EXPECT_TRUE(expectWarmLane(svc)) << "the bystander";
 }
 
 // A thread that calls once, and may never call again, starts no thread in the service.
@@ -938,10 +983,7 @@ TEST_F(LaneTest, ThreadsThatCallOnceStartNoLaneThread) {
 // Idle lanes do not pin a service's places: a new caller gets the place of
 // the lane used least recently, and that lane's caller goes on calling.
 TEST_F(LaneTest, AnIdleLaneMakesRoomForANewCaller) {
-    const pid_t service = startBoundedService("lane.reclaim", 1);
-    ASSERT_GT(service, 0);
-    children.push_back(service);
-    const sp<IBinder> svc = lookup("lane.reclaim");
+    const sp<IBinder> svc = startBounded("lane.reclaim", 1);
     ASSERT_NE(nullptr, svc);
     std::mutex lock;
     std::condition_variable changed;
@@ -962,9 +1004,78 @@ TEST_F(LaneTest, AnIdleLaneMakesRoomForANewCaller) {
         for (int i = 0; i < kWarmUpCalls; i++) EXPECT_EQ(NO_ERROR, whoServes(svc).err) << "call " << i + 1;
     });
     await(1);
-    std::thread([&] { EXPECT_TRUE(expectWarmLane(svc)) << "the second caller"; }).join();
+    // Its place comes once the first lane has been idle for its time, however loaded the machine.
+    std::thread([&] { EXPECT_TRUE(expectWarmLane(svc, kLongWaitMs)) << "the second caller"; }).join();
     advance(2);
     first.join();
+}
+
+// How long a lane must have been idle before its service may end it to make room.
+constexpr auto kLaneIdleTime = std::chrono::milliseconds(100);
+
+// A lane in a call is not idle, however long the call runs: it keeps its
+// place while a newcomer asks for one, and serves its caller after the call.
+TEST_F(LaneTest, ALaneServingALongCallKeepsItsPlace) {
+    const sp<IBinder> svc = startBounded("lane.longcall", 1, &latch);
+    ASSERT_NE(nullptr, svc);
+    std::thread first([&] {
+        if (!expectWarmLane(svc)) return latch.signal('x');
+        Parcel data, reply;
+        EXPECT_EQ(NO_ERROR, svc->transact(TestService::PARK, data, &reply));
+        EXPECT_EQ(1, reply.readInt32()) << "the long call was let go";
+        EXPECT_TRUE(whoServes(svc).onLane()) << "its lane was taken while it served a call";
+    });
+    ASSERT_EQ('!', latch.wait()) << "the long call is inside the service";
+    // The newcomer asks on every call until the long call has run for longer than the idle time.
+    const auto start = std::chrono::steady_clock::now();
+    std::thread([&] {
+        while (std::chrono::steady_clock::now() - start < 3 * kLaneIdleTime) {
+            const Served s = whoServes(svc);
+            ASSERT_EQ(NO_ERROR, s.err);
+            EXPECT_FALSE(s.onLane()) << "the newcomer took the place of a lane in a call";
+        }
+    }).join();
+    Parcel unpark, none;
+    EXPECT_EQ(NO_ERROR, svc->transact(TestService::UNPARK, unpark, &none));
+    first.join();
+}
+
+// A lane is ended to make room only once idle: a caller that calls on and on
+// loses its lane to a newcomer only after a pause of the idle time.
+TEST_F(LaneTest, OnlyALaneIdleForItsTimeMakesRoom) {
+    constexpr int kNewcomerCalls = 200;
+    const sp<IBinder> svc = startBounded("lane.busy", 1);
+    ASSERT_NE(nullptr, svc);
+    struct Call {
+        std::chrono::steady_clock::time_point start, end;
+        bool onLane;
+    };
+    std::vector<Call> calls;
+    std::atomic<bool> done{false};
+    ProcessLatch warmed;
+    std::thread first([&] {
+        const bool warm = expectWarmLane(svc);
+        warmed.signal(warm ? 'l' : 'x');
+        while (warm && !done) {
+            const auto start = std::chrono::steady_clock::now();
+            const Served s = whoServes(svc);
+            calls.push_back({start, std::chrono::steady_clock::now(), s.onLane()});
+            if (s.err != NO_ERROR) break;
+        }
+    });
+    ASSERT_EQ('l', warmed.wait());
+    std::thread([&] {
+        for (int i = 0; i < kNewcomerCalls && !whoServes(svc).onLane(); i++) {
+        }
+    }).join();
+    done = true;
+    first.join();
+    // The coarse clock the service reads may lag by a few ms.
+    const auto leastPause = kLaneIdleTime - std::chrono::milliseconds(20);
+    for (size_t i = 1; i < calls.size(); i++) {
+        if (!calls[i - 1].onLane || calls[i].onLane) continue;
+        EXPECT_GE(calls[i].start - calls[i - 1].end, leastPause) << "the lane was ended after call " << i;
+    }
 }
 
 // ---- the end of a lane -------------------------------------------------
@@ -1182,37 +1293,29 @@ TEST_F(LaneTest, ALaneAnswerNamesTheCallItAnswers) {
 }
 
 // A lane holds one call at a time, as a thread of the driver waits for one
-// reply at a time: a call sent before the last one was answered breaks the
-// lane, and calls sent at once are not all served.
+// reply at a time: calls sent before the last one was answered (one, or
+// many) break the lane, and none of them is answered.
 TEST_F(LaneTest, ALaneServesOneCallAtATime) {
     constexpr int kCalls = 50;
     const sp<IBinder> svc = startService("lane.onecall");
     ASSERT_NE(nullptr, svc);
-    std::thread([&] {
-        const int lane = warmLaneEnd(svc);
-        ASSERT_GE(lane, 0);
-        ASSERT_EQ(0, sendLaneCall(lane, TestService::PARK, 100));
-        ASSERT_EQ('!', latch.wait()) << "the first call is inside the service";
-        ASSERT_EQ(0, sendLaneCall(lane, TestService::THREAD_NAME, 101));
+    for (const int behind : {1, kCalls - 1}) {
+        SCOPED_TRACE(behind);
         std::thread([&] {
-            Parcel data, reply;
-            EXPECT_EQ(NO_ERROR, svc->transact(TestService::UNPARK, data, &reply));
+            const int lane = warmLaneEnd(svc);
+            ASSERT_GE(lane, 0);
+            ASSERT_EQ(0, sendLaneCall(lane, TestService::PARK, 100));
+            ASSERT_EQ('!', latch.wait()) << "the first call is inside the service";
+            for (int i = 0; i < behind; i++) ASSERT_EQ(0, sendLaneCall(lane, TestService::THREAD_NAME, 101 + i));
+            std::thread([&] {
+                Parcel data, reply;
+                EXPECT_EQ(NO_ERROR, svc->transact(TestService::UNPARK, data, &reply));
+            }).join();
+            const LaneAnswer a = laneAnswer(lane);
+            EXPECT_FALSE(a.timedOut);
+            EXPECT_EQ(0u, a.type) << "answered, with later calls sent before";
         }).join();
-        const LaneAnswer a = laneAnswer(lane);
-        EXPECT_FALSE(a.timedOut);
-        EXPECT_EQ(0u, a.type) << "answered, with the next call sent before";
-    }).join();
-    std::thread([&] {
-        const int lane = warmLaneEnd(svc);
-        ASSERT_GE(lane, 0);
-        int sent = 0;
-        while (sent < kCalls && sendLaneCall(lane, TestService::THREAD_NAME, uint64_t(sent) + 100) == 0) sent++;
-        int answered = 0;
-        for (LaneAnswer a = laneAnswer(lane); a.type == uint32_t(ipc::REPLY_DELIVERED); a = laneAnswer(lane)) {
-            answered++;
-        }
-        EXPECT_LT(answered, sent) << "calls sent at once, all served";
-    }).join();
+    }
     EXPECT_TRUE(expectWarmLane(svc)) << "the other callers' lanes";
 }
 

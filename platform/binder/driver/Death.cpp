@@ -28,12 +28,17 @@ void Driver::dropUndelivered(Txn* txn) {
     auto& todo = to->todo;
     todo.erase(std::remove_if(todo.begin(), todo.end(), [&](const Work& w) { return w.kind == Work::TXN && w.txn == txn; }),
                todo.end());
-    for (uint32_t off : txn->offsets) {
+    giveBackHandles(to, txn->data, txn->offsets);
+    finishTxn(txn);
+}
+
+// The references that translated objects gave `to`, when it never gets them.
+void Driver::giveBackHandles(Process* to, const std::vector<uint8_t>& data, const std::vector<uint32_t>& offsets) {
+    for (uint32_t off : offsets) {
         android::flat_binder_object obj;
-        memcpy(&obj, txn->data.data() + off, sizeof obj);
+        memcpy(&obj, data.data() + off, sizeof obj);
         if (obj.type == android::BINDER_TYPE_HANDLE) decRef(to, obj.handle);
     }
-    finishTxn(txn);
 }
 
 void Driver::threadGone(Thread* t) {
@@ -129,7 +134,10 @@ void Driver::processGone(Process* p) {
         auto it = mNodes.find(id);
         if (it != mNodes.end()) maybeFreeNode(it->second.get());
     }
-    if (--mProcessesOfPid[p->pid] == 0) mProcessesOfPid.erase(p->pid);
+    if (--mProcessesOfPid[p->pid] == 0) {
+        mProcessesOfPid.erase(p->pid);
+        mRefusals.pidGone(p->pid);
+    }
     mProcesses.erase(p->token);
 }
 

@@ -34,7 +34,7 @@ Driver::~Driver() = default;
 
 void Driver::protocolError(int conn, const char* why) {
     auto it = mConns.find(conn);
-    fprintf(stderr, "binderd: closing connection of pid %d: %s\n", it == mConns.end() ? 0 : it->second.pid, why);
+    mRefusals.refused(it == mConns.end() ? 0 : it->second.pid, std::string("had a connection closed: ") + why);
     mTransport.close(conn);
 }
 
@@ -185,7 +185,7 @@ void Driver::allowContextManager(pid_t pid, int firstConn) {
 void Driver::setContextManager(Process* p, int conn, uint64_t ptr) {
     const bool allowed = !mContextRestricted || (mContextPid != 0 && p->pid == mContextPid && conn >= mContextFirstConn);
     if (!allowed || mContext != nullptr || ptr == 0) {
-        fprintf(stderr, "binderd: pid %d may not be the context manager\n", p->pid);
+        mRefusals.refused(p->pid, "may not be the context manager");
         return sendHeader(conn, ACK, android::PERMISSION_DENIED);
     }
     Node* node = nodeFor(p, ptr, nullptr);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Protocol.h"
+#include "RefusalLog.h"
 
 namespace binderd {
 
@@ -83,8 +84,6 @@ struct Thread {
     std::vector<Txn*> outgoing;   // transactions it waits on, innermost last
     uint64_t laneWork = 0;        // the lane it was asked to serve, until it answers
     bool reclaimWork = false;     // it was asked to end a lane, until it answers
-    uint64_t movedLane = 0;       // its latest lane call that moved here: lane and call
-    uint32_t movedCall = 0;
     std::map<Node*, uint64_t> lanes;  // its lanes as a caller, by node; 0 where none is to be made
     std::set<Node*> calledOnce;       // nodes it has made one plain call to, and has no lane to
 };
@@ -123,9 +122,12 @@ struct Lane {
     uint32_t callerUid = 0;
     int callerEnd = -1;  // kept until the server has taken its end
     int serverEnd = -1;  // kept until the server's thread is given it
-    int revoke = -1;     // a copy of the caller's end, shut down when the caller goes
+    int callerEndCopy = -1;  // the driver's copy of the caller's end, to end the lane when the caller goes
     bool open = false;
-    uint32_t abandoned = 0;  // the latest call its caller gave up on when the lane ended
+    // The call its server moved here that its caller has not claimed yet:
+    // the transaction and the number of the call on the lane.
+    uint64_t moved = 0;
+    uint32_t movedCall = 0;
 };
 
 struct Txn {
@@ -145,6 +147,14 @@ struct Txn {
     size_t dataSize = 0;
     Process* asyncSpace = nullptr;  // the receiver whose one-way space it takes
     bool delivered = false;
+    // A lane call moved here is its caller's only once the caller claims it
+    // (see Lane::moved); until then nothing of it reaches the caller: calls
+    // back to the caller's process wait in `held`, and a reply waits here,
+    // translated for the caller, in `data` and `offsets`.
+    uint64_t claimLane = 0;
+    std::vector<uint64_t> held;
+    bool replied = false;
+    MsgHeader reply{};
     bool oneway() const { return (flags & android::ipc::FLAG_ONEWAY) != 0; }
     size_t bytes() const { return dataSize + offsets.size() * sizeof(uint32_t); }
     const uint8_t* payload() const { return borrowed != nullptr ? borrowed : data.data(); }
@@ -156,8 +166,8 @@ uint64_t randomToken();
 
 class Driver {
 public:
-    explicit Driver(Transport& transport, TokenSource tokens = randomToken)
-        : mTransport(transport), mTokens(std::move(tokens)) {}
+    explicit Driver(Transport& transport, TokenSource tokens = randomToken, FILE* log = stderr)
+        : mTransport(transport), mTokens(std::move(tokens)), mRefusals(log) {}
     ~Driver();
 
     void onConnect(int conn, pid_t pid, uid_t uid);
@@ -202,6 +212,9 @@ private:
     void onTransaction(Thread* t, const Message& m);
     void route(Thread* t, Txn* txn);
     void onReply(Thread* t, const MsgHeader& h, const uint8_t* data, const uint32_t* offsets);
+    MsgHeader replyFor(Process* from, Process* to, const MsgHeader& h, const uint8_t* data, const uint32_t* offsets,
+                       std::vector<uint8_t>* out, std::vector<uint32_t>* objs, std::vector<uint64_t>* created,
+                       bool copy = false);
     void onDone(Thread* t, int32_t status);
     void onEnterLooper(Thread* t, bool isMain);
     Node* resolveHandle(Process* p, uint32_t handle);
@@ -210,7 +223,7 @@ private:
                    std::vector<uint64_t>* created);
     uint32_t handleFor(Process* p, Node* node);
     Node* nodeFor(Process* owner, uint64_t ptr, std::vector<uint64_t>* created);
-    Thread* nestedTarget(Thread* caller, Process* to);
+    Txn* nestedIn(Thread* caller, Process* to);
     void deliver(Thread* t, Txn* txn);
     void sendAck(int conn, const std::vector<uint64_t>& created);
     void queueWork(Process* p, Work w);
@@ -223,6 +236,8 @@ private:
 
     // Lanes.cpp: direct connections for plain calls
     void maybeOpenLane(Thread* caller, Node* node);
+    size_t lanesFromProcess(const Process* server, const Process* callers) const;
+    static size_t oneProcessShare(const Process* server);
     void askToReclaim(Process* server);
     void onReclaimDone(Thread* t);
     void sendLaneOpen(Thread* t, uint64_t id);
@@ -231,6 +246,14 @@ private:
     void onAwaitLane(Thread* t, const MsgHeader& h);
     void onAdoptLane(Thread* t, uint64_t id, uint32_t call);
     void moveLaneCall(Lane* lane, Thread* server, uint32_t call);
+
+    // LaneMoves.cpp: a moved lane call until its caller claims it
+    Thread* claimantOf(const Txn* txn);
+    void claimMovedCall(Lane* lane, Thread* caller);
+    void keepReplyForClaim(Txn* txn, Process* from, const MsgHeader& h, const uint8_t* data, const uint32_t* offsets,
+                           std::vector<uint64_t>* created);
+    void releaseMovedCall(Lane* lane, Process* to);
+    Txn* findTxn(uint64_t id);
     void onLaneClosed(Process* p, uint64_t id);
     void detachCaller(Lane* lane);
     void eraseLane(Lane* lane);
@@ -245,9 +268,11 @@ private:
     void nodeDied(Node* node);
     void failPending(Txn* txn);
     void dropUndelivered(Txn* txn);
+    void giveBackHandles(Process* to, const std::vector<uint8_t>& data, const std::vector<uint32_t>& offsets);
 
     Transport& mTransport;
     TokenSource mTokens;
+    RefusalLog mRefusals;
     std::map<int, Conn> mConns;
     std::map<uint64_t, std::unique_ptr<Process>> mProcesses;  // by token
     std::map<pid_t, size_t> mProcessesOfPid;

@@ -28,7 +28,7 @@ void closeEnd(int* fd) {
 
 // Ends the lane for both sides, whoever holds its ends: neither can send on
 // it again, and each reads its end once the other's messages are read.
-void revoke(int* fd) {
+void endForBoth(int* fd) {
     if (*fd >= 0) ::shutdown(*fd, SHUT_RDWR);
     closeEnd(fd);
 }
@@ -40,13 +40,32 @@ Lane* Driver::findLane(uint64_t id) {
     return it == mLanes.end() ? nullptr : it->second.get();
 }
 
+// The lanes `server` serves to threads of `callers`. Counted when a lane
+// would open, which a thread does once per node it calls.
+size_t Driver::lanesFromProcess(const Process* server, const Process* callers) const {
+    size_t n = 0;
+    for (const auto& [id, lane] : mLanes) {
+        n += lane->server == server && lane->caller != nullptr && lane->caller->proc == callers;
+    }
+    return n;
+}
+
+// What one calling process may take of a service's lane places: all but one
+// (one at least), so that a busy client never holds every place while its
+// lanes are never idle, and another caller still gets one. Its further
+// threads call through the driver.
+size_t Driver::oneProcessShare(const Process* server) {
+    return server->maxThreads > 1 ? server->maxThreads - 1 : server->maxThreads;
+}
+
 // After a second plain synchronous call from a thread that serves nothing to
 // a node of another process, the two get a lane; a thread that calls once,
 // and may never again, starts no thread in the server. A thread that serves a
 // call, one-way ones too, calls through the driver, so a lane would go unused.
 // A process serves at most as many lanes as its pool may have threads (none
-// when that is 0): when all are taken, it is asked to end the one it used
-// least recently, and the caller gets its lane on a later call.
+// when that is 0), one calling process takes all but one of them at most
+// (see oneProcessShare): when all are taken, it is asked to end the one it
+// used least recently, and the caller gets its lane on a later call.
 void Driver::maybeOpenLane(Thread* caller, Node* node) {
     Process* server = node->owner;
     if (node == mContext || server == nullptr || server == caller->proc || caller->busy ||
@@ -56,12 +75,13 @@ void Driver::maybeOpenLane(Thread* caller, Node* node) {
     if (caller->lanes.count(node) || server->maxThreads == 0 || caller->proc->lanesHeld >= kMaxLanesHeld) return;
     if (caller->calledOnce.insert(node).second) return;
     if (server->lanesServed >= server->maxThreads) return askToReclaim(server);
+    if (lanesFromProcess(server, caller->proc) >= oneProcessShare(server)) return;
     caller->calledOnce.erase(node);
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return;
     // Kept to end the lane when the caller goes, even where its end lives on (passed on, inherited).
-    const int kept = fcntl(ends[0], F_DUPFD_CLOEXEC, 0);
-    if (kept < 0) {
+    const int callerEndCopy = fcntl(ends[0], F_DUPFD_CLOEXEC, 0);
+    if (callerEndCopy < 0) {
         ::close(ends[0]);
         ::close(ends[1]);
         return;
@@ -75,7 +95,7 @@ void Driver::maybeOpenLane(Thread* caller, Node* node) {
     lane->callerUid = caller->proc->uid;
     lane->callerEnd = ends[0];
     lane->serverEnd = ends[1];
-    lane->revoke = kept;
+    lane->callerEndCopy = callerEndCopy;
     caller->lanes[node] = lane->id;
     caller->proc->lanesHeld++;
     server->lanesServed++;
@@ -128,7 +148,7 @@ void Driver::onLaneDone(Thread* t, int32_t status) {
             detachCaller(lane);
             lane->node = nullptr;
             closeEnd(&lane->callerEnd);
-            revoke(&lane->revoke);
+            endForBoth(&lane->callerEndCopy);
         }
     }
     becomeIdle(t);
@@ -148,44 +168,42 @@ bool Driver::handToCaller(Lane* lane) {
 
 // The thread serving a lane's call takes it over, to call out or to reply
 // with objects: from now on the call is one of the driver's, as if it had
-// come through here, whatever the caller does. The caller, told so on the
-// lane, waits for the reply on its driver connection.
+// come through here. It is its caller's once the caller claims it (see
+// LaneMoves.cpp); the caller, told so on the lane, claims it here.
 void Driver::onAdoptLane(Thread* t, uint64_t id, uint32_t call) {
     Lane* lane = findLane(id);
     if (lane == nullptr || lane->server != t->proc || !lane->open || t->outgoing.size() > t->incoming.size()) {
         return sendHeader(t->conn, ACK, android::FAILED_TRANSACTION);
     }
-    Thread* caller = lane->caller;
-    // Nobody waits for it: the caller has gone, given the call up, or has it here already.
-    if (caller == nullptr || call <= lane->abandoned || (caller->movedLane == id && caller->movedCall >= call)) {
-        return sendHeader(t->conn, ACK, android::DEAD_OBJECT);
-    }
-    if (caller->outgoing.size() > caller->incoming.size()) return sendHeader(t->conn, ACK, android::FAILED_TRANSACTION);
+    // Nobody waits for it: the caller has gone.
+    if (lane->caller == nullptr) return sendHeader(t->conn, ACK, android::DEAD_OBJECT);
+    // A lane holds one call at a time: an earlier one is not waited for.
+    releaseMovedCall(lane, lane->caller->proc);
     moveLaneCall(lane, t, call);
 }
 
 void Driver::moveLaneCall(Lane* lane, Thread* server, uint32_t call) {
-    Thread* caller = lane->caller;
     Txn* txn = newTxn(lane->node, lane->callerPid, lane->callerUid);
-    txn->from = caller;
-    txn->parent = caller->incoming.empty() ? 0 : caller->incoming.back()->id;
     txn->delivered = true;
-    caller->outgoing.push_back(txn);
-    caller->movedLane = lane->id;
-    caller->movedCall = call;
+    txn->claimLane = lane->id;
+    lane->moved = txn->id;
+    lane->movedCall = call;
     server->incoming.push_back(txn);
     sendHeader(server->conn, ACK, 0, 0, txn->id);
 }
 
-// The caller's lane ended after its call went out on it. A call that moved
-// here is answered as any; one that did not is given up, so that it can
-// never move here later, and answered with a dead reply.
+// The caller of a lane call waits here for its answer: told on the lane that
+// the call moved here, or as the lane ended after the call went out. The
+// call it names, if moved here, becomes its own; any other is given up, so
+// that it can never reach the caller later, and answered with a dead reply.
 void Driver::onAwaitLane(Thread* t, const MsgHeader& h) {
     const auto call = static_cast<uint32_t>(h.code);
-    if (t->movedLane == h.id && t->movedCall == call) return;
     if (t->outgoing.size() > t->incoming.size()) return protocolError(t->conn, "wait for no call of its lanes");
     Lane* lane = findLane(h.id);
-    if (lane != nullptr && lane->caller == t) lane->abandoned = call;
+    if (lane != nullptr && lane->caller == t) {
+        if (lane->moved != 0 && lane->movedCall == call) return claimMovedCall(lane, t);
+        releaseMovedCall(lane, t->proc);
+    }
     const Node* node = resolveHandle(t->proc, static_cast<uint32_t>(h.target));
     sendDeadReply(t->conn, node == nullptr || node->owner == nullptr);
 }
@@ -205,7 +223,7 @@ void Driver::onLaneClosed(Process* p, uint64_t id) {
 void Driver::eraseLane(Lane* lane) {
     closeEnd(&lane->serverEnd);
     closeEnd(&lane->callerEnd);
-    revoke(&lane->revoke);
+    endForBoth(&lane->callerEndCopy);
     mLanes.erase(lane->id);
 }
 
@@ -217,7 +235,8 @@ void Driver::detachCaller(Lane* lane) {
     if (caller == nullptr) return;
     caller->proc->lanesHeld--;
     lane->caller = nullptr;
-    revoke(&lane->revoke);
+    endForBoth(&lane->callerEndCopy);
+    releaseMovedCall(lane, caller->proc);
     if (lane->serverEnd >= 0) {
         auto& todo = lane->server->todo;
         todo.erase(std::remove_if(todo.begin(), todo.end(),
@@ -236,10 +255,13 @@ void Driver::detachCaller(Lane* lane) {
 void Driver::lanesOfThreadGone(Thread* t) {
     if (t->laneWork != 0) onLaneDone(t, android::DEAD_OBJECT);
     if (t->reclaimWork) onReclaimDone(t);
-    for (auto& [node, id] : t->lanes) {
+    // Detaching may give references back, and so end other lanes of the thread.
+    std::vector<uint64_t> ids;
+    for (auto& [node, id] : t->lanes) ids.push_back(id);
+    t->lanes.clear();
+    for (uint64_t id : ids) {
         if (Lane* lane = findLane(id)) detachCaller(lane);
     }
-    t->lanes.clear();
 }
 
 // The server's end of every lane goes with it; the calls moved here went with its threads.
@@ -250,7 +272,12 @@ void Driver::lanesOfServerGone(Process* p) {
     }
     for (uint64_t id : ids) {
         Lane* lane = findLane(id);
-        if (Thread* caller = lane->caller) caller->proc->lanesHeld--;
+        if (lane == nullptr) continue;  // gone with a reference that a kept reply gave back
+        if (Thread* caller = lane->caller) {
+            caller->proc->lanesHeld--;
+            lane->caller = nullptr;
+            releaseMovedCall(lane, caller->proc);
+        }
         if (!lane->open) lane->node->txns--;
         eraseLane(lane);
     }

@@ -102,11 +102,14 @@ void Driver::translate(Process* from, Process* to, std::vector<uint8_t>& data, c
 }
 
 // A call made while serving a call from the target process goes back to the
-// thread there that waits for it, as the kernel driver routes nested calls.
-Thread* Driver::nestedTarget(Thread* caller, Process* to) {
+// thread there that waits for it, as the kernel driver routes nested calls:
+// the transaction of that thread's, or that a moved lane call's caller there
+// is yet to claim.
+Txn* Driver::nestedIn(Thread* caller, Process* to) {
     Txn* t = caller->incoming.empty() ? nullptr : caller->incoming.back();
     while (t != nullptr) {
-        if (t->from != nullptr && t->from->proc == to) return t->from;
+        const Thread* waiting = t->from != nullptr ? t->from : claimantOf(t);
+        if (waiting != nullptr && waiting->proc == to) return t;
         auto it = mTxns.find(t->parent);
         t = it == mTxns.end() ? nullptr : it->second.get();
     }
@@ -183,7 +186,10 @@ void Driver::route(Thread* t, Txn* txn) {
     txn->from = t;
     txn->parent = t->incoming.empty() ? 0 : t->incoming.back()->id;
     t->outgoing.push_back(txn);
-    if (Thread* nested = nestedTarget(t, node->owner)) return deliver(nested, txn);
+    if (Txn* nested = nestedIn(t, node->owner)) {
+        if (nested->from != nullptr) return deliver(nested->from, txn);
+        return nested->held.push_back(txn->id);
+    }
     queueWork(node->owner, Work{Work::TXN, txn, 0});
 }
 
@@ -222,34 +228,46 @@ void Driver::onReply(Thread* t, const MsgHeader& h, const uint8_t* data, const u
     t->incoming.pop_back();
     std::vector<uint64_t> created;
     Thread* caller = txn->from;
+    Thread* claimant = caller == nullptr ? claimantOf(txn) : nullptr;
     if (caller != nullptr) {
         eraseOutgoing(caller, txn);
-        MsgHeader r{};
-        r.type = REPLY_DELIVERED;
-        r.status = h.status < 0 ? h.status : 0;
         std::vector<uint8_t> reply;
         std::vector<uint32_t> objs;
-        const uint8_t* out = nullptr;
-        if (h.status >= 0 && !validObjects(t->proc, data, h.dataSize, offsets, h.objectCount)) {
-            r.type = FAILED_REPLY;
-            r.status = android::FAILED_TRANSACTION;
-        } else if (h.status >= 0 && h.objectCount == 0) {
-            out = data;  // nothing to translate: sent on as it came
-            r.dataSize = h.dataSize;
-        } else if (h.status >= 0) {
-            reply.assign(data, data + h.dataSize);
-            objs.assign(offsets, offsets + h.objectCount);
-            translate(t->proc, caller->proc, reply, objs, &created);
-            out = reply.data();
-            r.dataSize = static_cast<uint32_t>(reply.size());
-            r.objectCount = static_cast<uint32_t>(objs.size());
-        }
-        mTransport.send(caller->conn, r, out, objs.data());
+        const MsgHeader r = replyFor(t->proc, caller->proc, h, data, offsets, &reply, &objs, &created);
+        // Without objects there is nothing to translate: the data goes on as it came.
+        mTransport.send(caller->conn, r, h.objectCount == 0 ? data : reply.data(), objs.data());
+    } else if (claimant != nullptr) {
+        txn->reply = replyFor(t->proc, claimant->proc, h, data, offsets, &txn->data, &txn->offsets, &created, true);
+        txn->replied = true;
     }
     if (h.flags & FLAG_NEED_ACK) sendAck(t->conn, created);
     const bool wasWork = t->workTxn == txn;
-    finishTxn(txn);
+    if (claimant == nullptr) finishTxn(txn);
     if (wasWork) becomeIdle(t);
+}
+
+// The reply `h` of `from` as `to` receives it: its header, and its data and
+// objects translated into `out` and `objs`. Object-free data is copied only
+// when `copy` asks.
+MsgHeader Driver::replyFor(Process* from, Process* to, const MsgHeader& h, const uint8_t* data, const uint32_t* offsets,
+                           std::vector<uint8_t>* out, std::vector<uint32_t>* objs, std::vector<uint64_t>* created,
+                           bool copy) {
+    MsgHeader r{};
+    r.type = REPLY_DELIVERED;
+    r.status = h.status < 0 ? h.status : 0;
+    if (h.status < 0) return r;
+    if (!validObjects(from, data, h.dataSize, offsets, h.objectCount)) {
+        r.type = FAILED_REPLY;
+        r.status = android::FAILED_TRANSACTION;
+        return r;
+    }
+    r.dataSize = h.dataSize;
+    if (h.objectCount == 0 && !copy) return r;
+    out->assign(data, data + h.dataSize);
+    objs->assign(offsets, offsets + h.objectCount);
+    translate(from, to, *out, *objs, created);
+    r.objectCount = h.objectCount;
+    return r;
 }
 
 void Driver::onDone(Thread* t, int32_t status) {

@@ -28,10 +28,12 @@ enum MsgType : uint32_t {
     ENTER_LOOPER,       // flags = LOOPER_MAIN or 0
     SET_MAX_THREADS,    // target = count
     SET_CONTEXT_MGR,    // target = address of the local object
-    AWAIT_LANE,         // id = lane, target = its handle, code = call: the lane ended after that call went
-                        // out on it; the call's answer comes here, a dead reply if it was not moved here
+    AWAIT_LANE,         // id = lane, target = its handle, code = call: the caller waits here for that call's
+                        // answer, told on the lane that it moved here, or as the lane ended after the call
+                        // went out on it; a dead reply if it did not move here
     ADOPT_LANE,         // id = lane, code = call: the serving thread takes that call over; answered with ACK,
-                        // id = the transaction it now serves, DEAD_OBJECT when nobody waits for the call
+                        // id = the transaction it now serves, DEAD_OBJECT when the lane has no caller; the
+                        // answer reaches the caller once it waits for that call with AWAIT_LANE
     LANE_CLOSED,        // control, target = lane: its serving thread has ended
 
     // driver -> process

@@ -1,6 +1,9 @@
 #include "ForkSafety.h"
 
+#include <errno.h>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -43,12 +46,24 @@ void trackDriverFd(int fd) {
     gFds->insert(fd);
 }
 
+// The wait is outside the lock: binderd may hold the message back until the
+// socket drains, and fork() and every close of a driver connection take the
+// lock. The message is then taken under it without waiting, so that no fork
+// copies the descriptor before it is tracked.
 int receiveTrackedFd(int conn) {
     uint8_t buf[sizeof(ipc::MsgHeader)];
-    int passed = -1;
-    std::lock_guard<std::mutex> lock(gFdsLock);
-    if (ipc::receiveMessage(conn, buf, sizeof buf, 0, &passed) > 0 && passed >= 0) gFds->insert(passed);
-    return passed;
+    for (;;) {
+        pollfd ready{conn, POLLIN, 0};
+        if (poll(&ready, 1, -1) < 0 && errno != EINTR) return -1;
+        int passed = -1;
+        std::lock_guard<std::mutex> lock(gFdsLock);
+        const ssize_t n = ipc::receiveMessage(conn, buf, sizeof buf, MSG_DONTWAIT, &passed);
+        if (n == -EAGAIN) continue;
+        if (n <= 0 && passed >= 0) close(passed);
+        if (n <= 0 || passed < 0) return -1;
+        gFds->insert(passed);
+        return passed;
+    }
 }
 
 void closeDriverFd(int fd) {

@@ -1,6 +1,7 @@
 // What a fork leaves to the child. Binder state belongs to the process that
 // made it: the child must know it is new, and must not keep its parent's
 // connections to the driver open, or the driver would not see the parent end.
+// Its lock is the innermost of the runtime's (see ProcessState.h).
 #ifndef BINDER_FORKSAFETY_H
 #define BINDER_FORKSAFETY_H
 

@@ -25,14 +25,18 @@ struct LaneEnd {
     uint32_t lastCall = 0;  // the number of the latest call on it; its owner's alone
 };
 
-// The serving end of a lane, as its thread uses it.
+// The serving end of a lane, as its thread uses it. Idle means no call in
+// flight and none for a while: a long call keeps its lane.
 struct ServedLane {
     explicit ServedLane(int socket) : fd(socket) {}
-    void markUsed();
+    void callStarted() { inCall.store(true, std::memory_order_relaxed); }
+    // Also when the lane starts, before its first call.
+    void callEnded();
     bool idleFor(int64_t ns) const;
 
     const int fd;
-    std::atomic<int64_t> lastUsed{0};  // in ns of the coarse monotonic clock
+    std::atomic<bool> inCall{false};
+    std::atomic<int64_t> lastUsed{0};  // when the latest call ended, in ns of the coarse monotonic clock
 };
 
 }  // namespace ipc

@@ -1,8 +1,9 @@
-// Plain calls over lanes. The driver hands a thread a lane to a node after
-// its first plain call there; from then on such a call is one message each
-// way, as on a socket pair. What needs the driver's global view goes back
-// to it: a serving thread that calls out, or replies with objects, first
-// moves its call over to the driver, and the caller then waits there.
+// Plain calls over lanes. The driver hands a thread a lane to a node once it
+// has made plain calls there through the driver; from then on such a call is
+// one message each way, as on a socket pair. What needs the driver's global
+// view goes back to it: a serving thread that calls out, or replies with
+// objects, first moves its call over to the driver, and the caller then
+// claims it there and waits for its answer.
 #include <linux/sockios.h>
 #include <pthread.h>
 #include <stdio.h>
@@ -44,10 +45,13 @@ void ipc::LaneEnd::close() {
     if (socket >= 0) closeDriverFd(socket);
 }
 
-void ipc::ServedLane::markUsed() { lastUsed.store(coarseNow(), std::memory_order_relaxed); }
+void ipc::ServedLane::callEnded() {
+    lastUsed.store(coarseNow(), std::memory_order_relaxed);
+    inCall.store(false, std::memory_order_relaxed);
+}
 
 bool ipc::ServedLane::idleFor(int64_t ns) const {
-    return coarseNow() - lastUsed.load(std::memory_order_relaxed) >= ns;
+    return !inCall.load(std::memory_order_relaxed) && coarseNow() - lastUsed.load(std::memory_order_relaxed) >= ns;
 }
 
 // ---- the calling side
@@ -123,7 +127,8 @@ bool IPCThreadState::laneTransact(int32_t handle, ipc::LaneEnd* lane, uint32_t c
         }
         if (msg.hdr.id != call) continue;  // an answer to an earlier call, which its caller gave up
         if (msg.hdr.type == ipc::LANE_MOVED) {
-            *status = waitForResponse(reply, false);
+            // The call is the driver's now, and ours once we claim it there.
+            *status = awaitLaneCall(handle, laneId, call, reply);
             return true;
         }
         unflatten(msg, reply);
@@ -170,7 +175,7 @@ void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid
     mLaneCall = LaneCall{fd, laneId, 0, pid, uid};
     mServing++;
     ipc::ServedLane served(fd);
-    served.markUsed();
+    served.callEnded();
     mProcess->addServedLane(&served);
     while (in.data() != nullptr) {
         const ssize_t n = ipc::receiveMessage(fd, in.data(), in.size());
@@ -179,8 +184,10 @@ void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid
             msg.hdr.objectCount != 0 || (msg.hdr.flags & ipc::FLAG_ONEWAY) != 0) {
             break;
         }
-        served.markUsed();
-        if (!serveLaneCall(target, msg, &data, &reply)) break;
+        served.callStarted();
+        const bool sent = serveLaneCall(target, msg, &data, &reply);
+        served.callEnded();
+        if (!sent) break;
     }
     mProcess->removeServedLane(&served);
     mServing--;

@@ -225,7 +225,11 @@ void ProcessState::removeServedLane(ipc::ServedLane* lane) {
 // through the driver.
 void ProcessState::reclaimLane() {
     std::lock_guard<std::mutex> lock(mLock);
+    // Lanes in a call sort last: they are never idle.
     const auto oldest = std::min_element(mServedLanes.begin(), mServedLanes.end(), [](auto* a, auto* b) {
+        const bool aBusy = a->inCall.load(std::memory_order_relaxed);
+        const bool bBusy = b->inCall.load(std::memory_order_relaxed);
+        if (aBusy != bBusy) return bBusy;
         return a->lastUsed.load(std::memory_order_relaxed) < b->lastUsed.load(std::memory_order_relaxed);
     });
     if (oldest == mServedLanes.end() || !(*oldest)->idleFor(kLaneIdleNs)) return;

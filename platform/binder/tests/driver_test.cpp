@@ -1,5 +1,7 @@
 // The driver's model on its own, fed messages through a fake transport:
 // routing, reference counts, faults and clean-up.
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -114,8 +116,25 @@ protected:
         for (int conn : {10, 11, 20, 21, 30, 31}) driver.onDisconnect(conn);
     }
 
+    // What the driver has logged so far.
+    std::string logged() {
+        fflush(log.file);
+        return log.text != nullptr ? std::string(log.text, log.size) : std::string();
+    }
+
+    struct Log {
+        Log() : file(open_memstream(&text, &size)) {}
+        ~Log() {
+            fclose(file);
+            free(text);
+        }
+        char* text = nullptr;
+        size_t size = 0;
+        FILE* file;
+    };
+    Log log;
     FakeTransport transport;
-    binderd::Driver driver{transport};
+    binderd::Driver driver{transport, binderd::randomToken, log.file};
 };
 
 TEST_F(DriverTest, GarbageClosesOnlyTheConnectionThatSentIt) {
@@ -206,6 +225,34 @@ TEST_F(DriverTest, OnlyTheNamedProcessMayBecomeTheContextManager) {
         driver.onDisconnect(c.conn);
     }
     EXPECT_EQ(0u, driver.processCount());
+}
+
+size_t linesWith(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
+    return n;
+}
+
+// A process that repeats a refused request on and on does not fill the log:
+// each refusal of a pid is said once, then counted at each power of ten, and
+// the rest of the count once the pid has gone.
+TEST_F(DriverTest, ARepeatedRefusalIsSaidOnceThenCounted) {
+    driver.allowContextManager(0, 0);
+    for (pid_t pid : {5, 6}) {
+        driver.onConnect(pid * 10, pid, 1000);
+        send(pid * 10, HELLO_PROCESS, kProtocolVersion);
+    }
+    for (int i = 0; i < 1005; i++) send(50, SET_CONTEXT_MGR, 0x100);
+    send(60, SET_CONTEXT_MGR, 0x100);
+    EXPECT_EQ(PERMISSION_DENIED, last(50).hdr.status) << "each refused all the same";
+    const std::string what = "may not be the context manager";
+    EXPECT_EQ(4u, linesWith(logged(), "pid 5 " + what));
+    EXPECT_EQ(1u, linesWith(logged(), "pid 5 " + what + " (1000 times)"));
+    EXPECT_EQ(1u, linesWith(logged(), "pid 6 " + what)) << "another pid's refusal is its own";
+    driver.onDisconnect(50);
+    EXPECT_EQ(1u, linesWith(logged(), "pid 5 " + what + " (1005 times)"));
+    driver.onDisconnect(60);
+    EXPECT_EQ(1u, linesWith(logged(), "pid 6 " + what)) << "nothing more to say of it";
 }
 
 // The context manager's one thread serves process 2; process 3's call, with
@@ -590,26 +637,82 @@ TEST_F(DriverLaneTest, CallerGetsALaneAgainAfterItsLaneHasEnded) {
 }
 
 // The serving thread takes the call over: the call is the driver's at once,
-// and so is its reply, whatever the caller does meanwhile.
-TEST_F(DriverLaneTest, MovedCallBecomesTheDriversWithoutTheCaller) {
+// and its reply reaches the caller once the caller waits for that call,
+// before or after the reply came. Any number names a call, also those past
+// the wrap of a lane's count.
+TEST_F(DriverLaneTest, AMovedCallIsAnsweredOnceItsCallerClaimsIt) {
     const uint64_t lane = openLane();
-    for (const uint32_t call : {1u, 2u}) {
-        SCOPED_TRACE(call);
-        const int server = 21 + call;
-        laneThread(server);
+    const struct {
+        bool claimFirst;
+        uint32_t call;
+    } cases[] = {{false, 1}, {true, 2}, {false, 0xffffffff}, {true, 0}, {false, 1}};
+    int server = 22;
+    for (const auto& [claimFirst, call] : cases) {
+        SCOPED_TRACE(std::string(claimFirst ? "claimed before the reply, call " : "claimed after the reply, call ") +
+                     std::to_string(call));
+        laneThread(++server);
         send(server, ADOPT_LANE, 0, 0, {}, {}, lane, 0, call);
         const Sent ack = last(server);
         ASSERT_EQ(ACK, ack.hdr.type);
         ASSERT_EQ(NO_ERROR, ack.hdr.status);
+        const size_t answers = transport.sent[11].size();
+        if (claimFirst) send(11, AWAIT_LANE, handle, 0, {}, {}, lane, 0, call);
         send(server, REPLY, 0, 0, {7, 7, 7, 7}, {}, ack.hdr.id);
+        EXPECT_EQ(answers, transport.sent[11].size() - (claimFirst ? 1 : 0)) << "the caller is answered once";
+        if (!claimFirst) send(11, AWAIT_LANE, handle, 0, {}, {}, lane, 0, call);
+        EXPECT_EQ(answers + 1, transport.sent[11].size());
         EXPECT_EQ(REPLY_DELIVERED, last(11).hdr.type);
         EXPECT_EQ((std::vector<uint8_t>{7, 7, 7, 7}), last(11).data);
-        // A caller that asks after the fact is answered once, by the reply.
-        const size_t answers = transport.sent[11].size();
-        send(11, AWAIT_LANE, handle, 0, {}, {}, lane, 0, call);
-        EXPECT_EQ(answers, transport.sent[11].size());
         EXPECT_FALSE(transport.closed.count(11));
     }
+    EXPECT_EQ("", driver.brokenInvariant());
+}
+
+// The lanes a process's threads call on are each a descriptor there: a
+// process holds so many at most, and its further threads call through the driver.
+TEST_F(DriverLaneTest, AProcessHoldsABoundedNumberOfLanes) {
+    constexpr size_t kLanesHeld = 64;
+    send(20, SET_MAX_THREADS, 256);
+    size_t opened = 0;
+    for (int conn = 100; conn < 100 + int(kLanesHeld) + 8; conn++) {
+        thread(conn, 1);
+        call(conn, handle);
+        call(conn, handle);
+        if (last(21).hdr.type != LANE_OPEN) continue;
+        send(21, DONE, 0, 0, {}, {}, last(21).hdr.id, 0);
+        opened++;
+    }
+    EXPECT_EQ(kLanesHeld, opened);
+    EXPECT_EQ(kLanesHeld, driver.laneCount());
+}
+
+// A call back to the caller's process from a moved call waits for the claim,
+// then reaches the caller's waiting thread, as a nested call does.
+TEST_F(DriverLaneTest, ACallBackBeforeTheClaimWaitsForItThenReachesTheCaller) {
+    send(11, TRANSACTION, handle, FLAG_NEED_ACK, binderObject(0x100), {0});
+    const Sent in = last(21);
+    ASSERT_EQ(INCOMING, in.hdr.type);
+    flat_binder_object obj{};
+    ASSERT_GE(in.data.size(), sizeof obj);
+    memcpy(&obj, in.data.data(), sizeof obj);
+    send(21, REPLY, 0, 0, {}, {}, in.hdr.id);
+    const uint64_t lane = openLane();
+    laneThread(22);
+    send(22, ADOPT_LANE, 0, 0, {}, {}, lane, 0, 1);
+    const Sent ack = last(22);
+    ASSERT_EQ(NO_ERROR, ack.hdr.status);
+    const size_t incoming = count(11, INCOMING);
+    send(22, TRANSACTION, obj.handle);
+    EXPECT_EQ(incoming, count(11, INCOMING)) << "the call back reached the caller before its claim";
+    send(11, AWAIT_LANE, handle, 0, {}, {}, lane, 0, 1);
+    ASSERT_EQ(incoming + 1, count(11, INCOMING));
+    const Sent back = last(11);
+    ASSERT_EQ(INCOMING, back.hdr.type);
+    send(11, REPLY, 0, 0, {}, {}, back.hdr.id);
+    EXPECT_EQ(REPLY_DELIVERED, last(22).hdr.type);
+    send(22, REPLY, 0, 0, {}, {}, ack.hdr.id);
+    EXPECT_EQ(REPLY_DELIVERED, last(11).hdr.type);
+    EXPECT_EQ("", driver.brokenInvariant());
 }
 
 // A moved call that cannot complete is answered, and only the target's death says the target died.
@@ -628,27 +731,37 @@ TEST_F(DriverLaneTest, MovedCallWhoseServingThreadGoesIsAnsweredWithADeadReply) 
         laneThread(c.server);
         send(c.server, ADOPT_LANE, 0, 0, {}, {}, lane, 0, c.call);
         ASSERT_EQ(NO_ERROR, last(c.server).hdr.status);
+        send(11, AWAIT_LANE, handle, 0, {}, {}, lane, 0, c.call);
         driver.onDisconnect(c.gone);
         EXPECT_EQ(DEAD_REPLY, last(11).hdr.type);
         EXPECT_EQ(c.deadFlag, last(11).hdr.flags & FLAG_TARGET_DEAD);
     }
 }
 
-// A caller whose lane ended with its call out gives the call up: the call can
-// never move over later, and no answer of it reaches the caller's next call.
-TEST_F(DriverLaneTest, CallGivenUpWhenItsLaneEndedNeverMovesOver) {
+// A serving thread may name any call: one its caller does not wait for
+// (given up as the lane ended, already answered, never sent) moves, but
+// nothing of it reaches the caller, whose next calls get their own answers.
+TEST_F(DriverLaneTest, AMoveOfACallItsCallerDoesNotWaitForNeverReachesTheCaller) {
     const uint64_t lane = openLane();
     send(11, AWAIT_LANE, handle, 0, {}, {}, lane, 0, 1);
     EXPECT_EQ(DEAD_REPLY, last(11).hdr.type);
     EXPECT_EQ(0u, last(11).hdr.flags & FLAG_TARGET_DEAD);
     laneThread(22);
-    send(22, ADOPT_LANE, 0, 0, {}, {}, lane, 0, 1);
-    EXPECT_EQ(ACK, last(22).hdr.type);
-    EXPECT_EQ(DEAD_OBJECT, last(22).hdr.status);
-    const size_t answers = transport.sent[11].size();
-    call(11, handle);
-    EXPECT_EQ(answers + 1, transport.sent[11].size());
-    EXPECT_EQ(REPLY_DELIVERED, last(11).hdr.type);
+    for (const uint32_t number : {1u, 7u}) {
+        SCOPED_TRACE(number);
+        send(22, ADOPT_LANE, 0, 0, {}, {}, lane, 0, number);
+        ASSERT_EQ(ACK, last(22).hdr.type);
+        const size_t answers = transport.sent[11].size();
+        if (last(22).hdr.status == NO_ERROR) send(22, REPLY, 0, 0, {7, 7, 7, 7}, {}, last(22).hdr.id);
+        call(11, handle);
+        EXPECT_EQ(answers + 1, transport.sent[11].size());
+        EXPECT_EQ(REPLY_DELIVERED, last(11).hdr.type);
+        EXPECT_TRUE(last(11).data.empty()) << "the caller took the moved call's reply";
+        // Waiting for another call gives the moved one up.
+        send(11, AWAIT_LANE, handle, 0, {}, {}, lane, 0, number + 1);
+        EXPECT_EQ(DEAD_REPLY, last(11).hdr.type);
+    }
+    EXPECT_EQ("", driver.brokenInvariant());
 }
 
 TEST_F(DriverLaneTest, MovesOfSomeoneElsesLaneAreRefused) {
@@ -678,6 +791,7 @@ TEST_F(DriverLaneTest, ServerGoingEndsTheWaitOfACallerThatMovedOver) {
     const uint64_t lane = openLane();
     laneThread(22);
     send(22, ADOPT_LANE, 0, 0, {}, {}, lane, 0, 1);
+    send(11, AWAIT_LANE, handle, 0, {}, {}, lane, 0, 1);
     driver.onDisconnect(22);
     driver.onDisconnect(21);
     driver.onDisconnect(20);

@@ -72,6 +72,25 @@ private:
         int nodes;  // may dip below 0 when a release overtakes its acquire
     };
 
+    // The runtime's locks, in the order they may be taken (one listed later
+    // may be taken under one listed earlier, never the other way round):
+    //   gProcessLock (ProcessState.cpp)  which ProcessState is this process's; held while the first
+    //                one of a process (or of a forked child) is made, and so while it connects.
+    //   mControlLock the control connection and the token: connecting and greeting binderd, and each
+    //                control message, with its answer for those that wait for one (SET_CONTEXT_MGR).
+    //                Blocking receives of the control connection run under it, and nothing else does.
+    //   mLock        the maps of handles to proxies, of lanes by handle, of served lanes and of
+    //                exported objects, and the context object. Only the maps change under it and a
+    //                reclaimed lane is shut down (::shutdown, never closed: its thread closes it); no
+    //                message is sent, no proxy or object is let go (their destructors call back in), no
+    //                descriptor is closed or waited for.
+    //   BpBinder::mLock, AttachedObjects::mLock  one proxy's life and death notices, one object's
+    //                attached objects; the driver and the recipients are called after they are let go.
+    //   gFdsLock (ForkSafety.cpp)  the driver descriptors a forked child closes: taken by fork()
+    //                (pthread_atfork, so a fork waits for it), by each tracking and each close of a
+    //                driver descriptor (under mControlLock when the control connection is made or
+    //                lost), and to take a passed descriptor in. Nothing waits under it: a passed
+    //                descriptor is waited for outside it and received under it without waiting.
     const pid_t mPid;
     const std::string mSocketPath;
     std::mutex mControlLock;
