@@ -1,9 +1,16 @@
 # Debian's Android utilities: headers under /usr/include/android, libraries
-# under the multiarch android/ directory. Exposed as imported targets.
-find_path(ANDROID_INCLUDE_DIR utils/RefBase.h PATHS /usr/include/android NO_DEFAULT_PATH)
-find_library(ANDROID_UTILS_LIB utils PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/android NO_DEFAULT_PATH)
-find_library(ANDROID_CUTILS_LIB cutils PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/android NO_DEFAULT_PATH)
-find_library(ANDROID_LOG_LIB log PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/android NO_DEFAULT_PATH)
+# under the multiarch android/ directory; a TV's SDK may bring its own
+# (KORAL_SDK_PREFIX, looked in first). Exposed as imported targets.
+set(android_include_paths /usr/include/android)
+set(android_lib_paths /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/android)
+if(KORAL_SDK_PREFIX)
+  list(PREPEND android_include_paths ${KORAL_SDK_PREFIX}/include/android ${KORAL_SDK_PREFIX}/include)
+  list(PREPEND android_lib_paths ${KORAL_SDK_PREFIX}/lib/android ${KORAL_SDK_PREFIX}/lib)
+endif()
+find_path(ANDROID_INCLUDE_DIR utils/RefBase.h PATHS ${android_include_paths} NO_DEFAULT_PATH)
+find_library(ANDROID_UTILS_LIB utils PATHS ${android_lib_paths} NO_DEFAULT_PATH)
+find_library(ANDROID_CUTILS_LIB cutils PATHS ${android_lib_paths} NO_DEFAULT_PATH)
+find_library(ANDROID_LOG_LIB log PATHS ${android_lib_paths} NO_DEFAULT_PATH)
 if(NOT ANDROID_INCLUDE_DIR OR NOT ANDROID_UTILS_LIB OR NOT ANDROID_CUTILS_LIB OR NOT ANDROID_LOG_LIB)
   message(FATAL_ERROR "Android utilities not found: run scripts/setup.sh")
 endif()
