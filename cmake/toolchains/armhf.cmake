@@ -35,9 +35,11 @@ foreach(lang C CXX)
   set(CMAKE_${lang}_STANDARD_INCLUDE_DIRECTORIES ${KORAL_ARMHF_SYSROOT_INCLUDES})
 endforeach()
 # A 32-bit off_t cannot size a file past 2 GiB, nor a 32-bit time_t hold a
-# date past 2038: the TV's programs use the 64-bit forms.
+# date past 2038: the TV's programs use the 64-bit forms. -Wno-psabi: GCC
+# notes every by-value 64-bit aggregate whose ARM calling convention changed
+# in GCC 7.1; everything here is built by one compiler.
 set(CMAKE_C_FLAGS_INIT "-D_FILE_OFFSET_BITS=64 -D_TIME_BITS=64")
-set(CMAKE_CXX_FLAGS_INIT "-D_FILE_OFFSET_BITS=64 -D_TIME_BITS=64")
+set(CMAKE_CXX_FLAGS_INIT "-D_FILE_OFFSET_BITS=64 -D_TIME_BITS=64 -Wno-psabi")
 string(REPLACE ";" " -L" link_dirs "-L${KORAL_ARMHF_SYSROOT_LIBS}")
 string(REPLACE ";" ":" run_dirs "${KORAL_ARMHF_SYSROOT_LIBS}")
 foreach(kind EXE SHARED MODULE)
