@@ -4,14 +4,16 @@ JOBS      ?= $(shell nproc)
 BUILD     ?= build
 FUZZBUILD ?= build-fuzz
 TSANBUILD ?= build-tsan
+ARMBUILD  ?= build-armhf
 # What the thread-sanitized run needs: the runtime, the toolkit and the TV manager.
 TSAN_PARTS = platform/binder;serviceclient;tvmanager/libtvmanager;tests/binderfixture;tests/binder;tests/tvmanager;playerimpl/libplayerimpl;tests/playerimpl
 TSAN_TARGETS = binder_unit_tests binder_process_tests serviceclient_test tvmanager_statics_race_test binderd servicemanager service playerimpl_race_test
 FUZZ_SECONDS ?= 20
 # JUnit files of the ctest runs, one per part, for CI.
 JUNIT = $(abspath $(BUILD))/junit
+ARMJUNIT = $(abspath $(ARMBUILD))/junit
 
-.PHONY: all setup build demo test unit fuzz tsan bench install clean
+.PHONY: all setup setup-armhf build demo test unit fuzz tsan bench install armhf armhf-unit test-armhf clean
 
 all: build
 
@@ -51,20 +53,43 @@ tsan: setup $(TSANBUILD)/CMakeCache.txt
 	cd $(TSANBUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300 -L tsan --output-junit $(JUNIT)/tsan.xml
 
 # All three parts run, even after one failed, so that the closing line counts
-# every test; it fails when any part did.
+# every test; it fails when any part did. WITH_ARMHF=1 (CI) adds the whole
+# suite on the TV's processor as a fourth part, after the other three.
 test:
 	@status=0; \
-	$(MAKE) --no-print-directory -k unit fuzz tsan || status=1; \
-	./scripts/test-summary.sh unit=$(JUNIT)/unit.xml fuzz=$(JUNIT)/fuzz.xml tsan=$(JUNIT)/tsan.xml || status=1; \
+	$(MAKE) --no-print-directory -k unit fuzz tsan $(if $(WITH_ARMHF),armhf-unit) || status=1; \
+	./scripts/test-summary.sh unit=$(JUNIT)/unit.xml fuzz=$(JUNIT)/fuzz.xml tsan=$(JUNIT)/tsan.xml \
+	    $(if $(WITH_ARMHF),armhf=$(ARMJUNIT)/unit.xml) || status=1; \
 	exit $$status
 
 bench: build
 	./scripts/bench.sh $(BUILD)
 
-# The installed programs are linked again with their installed run path first.
 install: build
-	cmake --build $(BUILD) -j $(JOBS) --target preinstall
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
 
+# The TV's processor: cross-built, installed into $(ARMBUILD)/prefix, and
+# tested on this machine under qemu-user.
+setup-armhf:
+	@./scripts/setup-armhf.sh
+
+$(ARMBUILD)/CMakeCache.txt:
+	cmake -S . -B $(ARMBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/toolchains/armhf.cmake)
+
+armhf: setup setup-armhf $(ARMBUILD)/CMakeCache.txt
+	cmake --build $(ARMBUILD) -j $(JOBS)
+	cmake --install $(ARMBUILD) --prefix $(abspath $(ARMBUILD))/prefix
+
+# The whole suite under qemu-user, with the JUnit file $(ARMBUILD)/junit/unit.xml.
+armhf-unit: armhf
+	@mkdir -p $(ARMJUNIT) && rm -f $(ARMJUNIT)/unit.xml
+	cd $(ARMBUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600 --output-junit $(ARMJUNIT)/unit.xml
+
+test-armhf:
+	@status=0; \
+	$(MAKE) --no-print-directory armhf-unit || status=1; \
+	./scripts/test-summary.sh armhf=$(ARMJUNIT)/unit.xml || status=1; \
+	exit $$status
+
 clean:
-	rm -rf $(BUILD) $(FUZZBUILD) $(TSANBUILD)
+	rm -rf $(BUILD) $(FUZZBUILD) $(TSANBUILD) $(ARMBUILD)

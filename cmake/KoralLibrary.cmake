@@ -1,17 +1,24 @@
 # How a library of the system is installed and declared. Installed libraries
 # keep one shape: lib<NAME>.so, public headers under include/<NAME>/, and a
-# pkg-config file <NAME>.pc that requires binder, which brings the Android
-# utilities and the language level every header here needs.
+# pkg-config file <NAME>.pc that requires what the headers need: binder
+# (the Android utilities and the language level) unless told otherwise.
 
 # The way from a pkg-config file's folder back to the prefix, so that the
 # installed files work wherever the prefix is moved.
 file(RELATIVE_PATH KORAL_PC_TO_PREFIX "/p/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/p")
+# Without its trailing slash: ${prefix}/lib would read ../..//lib.
+string(REGEX REPLACE "/$" "" KORAL_PC_TO_PREFIX "${KORAL_PC_TO_PREFIX}")
 set(KORAL_LIBRARY_PC_IN ${CMAKE_CURRENT_LIST_DIR}/KoralLibrary.pc.in)
 
-# koral_install_library(NAME DESCRIPTION text): installs the library NAME,
-# its headers under include/NAME/ of the current folder and NAME.pc.
+# koral_install_library(NAME DESCRIPTION text [REQUIRES pc...]): installs the
+# library NAME, its headers under include/NAME/ of the current folder and
+# NAME.pc, which requires the REQUIRES given (binder when none is).
 function(koral_install_library name)
-  cmake_parse_arguments(L "" "DESCRIPTION" "" ${ARGN})
+  cmake_parse_arguments(L "" "DESCRIPTION" "REQUIRES" ${ARGN})
+  if(NOT DEFINED L_REQUIRES AND NOT "REQUIRES" IN_LIST ARGN)
+    set(L_REQUIRES binder)
+  endif()
+  list(JOIN L_REQUIRES " " PC_REQUIRES)
   set(PC_NAME ${name})
   set(PC_DESCRIPTION ${L_DESCRIPTION})
   configure_file(${KORAL_LIBRARY_PC_IN} ${CMAKE_CURRENT_BINARY_DIR}/${name}.pc @ONLY)

@@ -1,7 +1,11 @@
 # Tests: GoogleTest cases registered with CTest under the labels
 # unit, process, e2e and slow; `tsan` marks the ones that `make test` also
-# runs under the thread sanitizer. Fuzz builds carry only the fuzz targets.
-if(BUILD_FUZZERS)
+# runs under the thread sanitizer. Fuzz builds carry only the fuzz targets;
+# a build of the deliverables against a TV's SDK carries no tests (they need
+# the host's stand-ins and simulators).
+if(KORAL_SDK)
+  set(BUILD_TESTING OFF)
+elseif(BUILD_FUZZERS)
   set(BUILD_TESTING OFF)
   enable_testing()  # the fuzz runs are ctest tests of their own
 else()

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <utils/StrongPointer.h>
 
 #include "AT_ServiceManager.h"
 #include "ChannelManagerClientListener.h"
@@ -13,6 +14,10 @@ using android::stAtvEventScan;
 using android::stDtvEventScan;
 
 namespace {
+
+// The listeners are RefBase objects and live in sp<> as the framework holds
+// them: one on the stack is destroyed with no reference taken, and libutils
+// then logs a call stack.
 
 // What a call prints on standard output.
 template <typename Fn>
@@ -41,10 +46,10 @@ struct AtvCase {
 class AtvProgressTest : public ::testing::TestWithParam<AtvCase> {};
 
 TEST_P(AtvProgressTest, EndsTheWaitPastNinetyNinePercentOrTheLastFrequency) {
-    PlayerImplClientListener listener(nullptr);
+    const android::sp<PlayerImplClientListener> listener = new PlayerImplClientListener(nullptr);
     stAtvEventScan scan = {GetParam().percent, GetParam().frequencyKHz, 7, -2, true};
     AT_ServiceManager::bIsWaitEvent = true;
-    const std::string text = printed([&] { listener.PostEvent_AtvAutoTuning(intptr_t(&scan), 0); });
+    const std::string text = printed([&] { listener->PostEvent_AtvAutoTuning(intptr_t(&scan), 0); });
     EXPECT_EQ(!GetParam().endsWait, AT_ServiceManager::bIsWaitEvent.load());
     EXPECT_EQ("u8Percent = " + std::to_string(GetParam().percent) + "\nu32FrequencyKHz = " +
                   std::to_string(uint32_t(GetParam().frequencyKHz)) +
@@ -65,10 +70,10 @@ struct DtvCase {
 class DtvProgressTest : public ::testing::TestWithParam<DtvCase> {};
 
 TEST_P(DtvProgressTest, EndsTheWaitOnlyAtScanEnd) {
-    PlayerImplClientListener listener(nullptr);
+    const android::sp<PlayerImplClientListener> listener = new PlayerImplClientListener(nullptr);
     stDtvEventScan scan = {GetParam().status, 21, 30, 4, 1, 0, 80, 70, 474000, 4000000000u};
     AT_ServiceManager::bIsWaitEvent = true;
-    const std::string text = printed([&] { listener.PostEvent_DtvAutoTuning(intptr_t(&scan), 0); });
+    const std::string text = printed([&] { listener->PostEvent_DtvAutoTuning(intptr_t(&scan), 0); });
     EXPECT_EQ(!GetParam().endsWait, AT_ServiceManager::bIsWaitEvent.load());
     EXPECT_EQ("enScanStatus = " + std::to_string(GetParam().status) +
                   "\nu8CurrRFCh = 21\nu8ScanPercentageNum = 30\nu16DTVSrvCount = 4\nu16RadioSrvCount = 1\n"
@@ -82,16 +87,16 @@ INSTANTIATE_TEST_SUITE_P(Events, DtvProgressTest,
                                            DtvCase{1, false}));
 
 TEST(ListenerTest, ChannelManagerEventPrintsNotify) {
-    ChannelManagerClientListener listener(nullptr);
-    EXPECT_EQ("notify(5, 6, 7)\n", printed([&] { listener.PostEvent_Template(5, 6, 7); }));
-    EXPECT_EQ("notify(5, -1, 7)\n", printed([&] { listener.PostEvent_Template(5, -1, 7); }));
+    const android::sp<ChannelManagerClientListener> listener = new ChannelManagerClientListener(nullptr);
+    EXPECT_EQ("notify(5, 6, 7)\n", printed([&] { listener->PostEvent_Template(5, 6, 7); }));
+    EXPECT_EQ("notify(5, -1, 7)\n", printed([&] { listener->PostEvent_Template(5, -1, 7); }));
 }
 
 TEST(ListenerTest, OtherScanEventsLeaveTheWaitAlone) {
-    PlayerImplClientListener listener(nullptr);
+    const android::sp<PlayerImplClientListener> listener = new PlayerImplClientListener(nullptr);
     stAtvEventScan scan = {100, 900000, 0, 0, false};
     AT_ServiceManager::bIsWaitEvent = true;
-    EXPECT_EQ("", printed([&] { listener.PostEvent_ManualTuning(intptr_t(&scan), 0); }));
+    EXPECT_EQ("", printed([&] { listener->PostEvent_ManualTuning(intptr_t(&scan), 0); }));
     EXPECT_TRUE(AT_ServiceManager::bIsWaitEvent.load());
 }
 

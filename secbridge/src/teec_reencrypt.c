@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #define TEEC_CMD_REENCRYPT     15
@@ -26,23 +27,24 @@ int _ReadFileData(const char *FilePath, uint8_t **ppu8Buf, uint32_t *pu32Len)
         TEEC_ERROR("open fail !!!!!!!");
         return TEEC_OUTCOME_OPEN_FAIL;
     }
-    long s32FileSize = -1;
-    if (fseek(fp, 0, SEEK_END) == 0)
-        s32FileSize = ftell(fp);
-    if (s32FileSize < 0 || s32FileSize > UINT32_MAX - TEEC_SFILE_HEADER_LEN) {
+    /* off_t is 64 bits on every target, so the size guard holds past 2 GiB. */
+    off_t s64FileSize = -1;
+    if (fseeko(fp, 0, SEEK_END) == 0)
+        s64FileSize = ftello(fp);
+    if (s64FileSize < 0 || s64FileSize > UINT32_MAX - TEEC_SFILE_HEADER_LEN) {
         TEEC_ERROR("ftell fail!!!!!!!");
         fclose(fp);
         return TEEC_OUTCOME_SIZE_FAIL;
     }
-    TEEC_DEBUG("s32FileSize=%x\n", (unsigned)s32FileSize);
+    TEEC_DEBUG("s64FileSize=%x\n", (unsigned)s64FileSize);
     rewind(fp);
-    uint8_t *buf = malloc(s32FileSize ? (size_t)s32FileSize : 1);
+    uint8_t *buf = malloc(s64FileSize ? (size_t)s64FileSize : 1);
     if (!buf) {
         TEEC_ERROR("malloc fail!!!!!!!");
         fclose(fp);
         return TEEC_OUTCOME_NO_MEMORY;
     }
-    if (fread(buf, 1, (size_t)s32FileSize, fp) != (size_t)s32FileSize) {
+    if (fread(buf, 1, (size_t)s64FileSize, fp) != (size_t)s64FileSize) {
         TEEC_ERROR("fread fail!!!!!!!");
         fclose(fp);
         free(buf);
@@ -50,7 +52,7 @@ int _ReadFileData(const char *FilePath, uint8_t **ppu8Buf, uint32_t *pu32Len)
     }
     fclose(fp);
     *ppu8Buf = buf;
-    *pu32Len = (uint32_t)s32FileSize;
+    *pu32Len = (uint32_t)s64FileSize;
     return TEEC_OUTCOME_OK;
 }
 

@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <sys/types.h>
 
 #define TEEC_CMD_READ_SFILE  3
 #define TEEC_CMD_WRITE_SFILE 4
@@ -29,23 +30,24 @@ static int load_file(const char *FilePath, uint8_t **ppu8Data, uint32_t *pu32Len
         TEEC_ERROR("open file %s  is failed \n", FilePath);
         return 0;
     }
-    long s32FileSize = -1;
-    if (fseek(fp, 0, SEEK_END) == 0)
-        s32FileSize = ftell(fp);
-    if (s32FileSize <= 0 || s32FileSize > UINT32_MAX - TEEC_SFILE_HEADER_LEN) {
+    /* off_t is 64 bits on every target, so the size guard holds past 2 GiB. */
+    off_t s64FileSize = -1;
+    if (fseeko(fp, 0, SEEK_END) == 0)
+        s64FileSize = ftello(fp);
+    if (s64FileSize <= 0 || s64FileSize > UINT32_MAX - TEEC_SFILE_HEADER_LEN) {
         TEEC_ERROR("ftell is failed ");
         fclose(fp);
         return 0;
     }
-    TEEC_DEBUG("s32FileSize =%d \n", (int)s32FileSize);
+    TEEC_DEBUG("s64FileSize =%d \n", (int)s64FileSize);
     rewind(fp);
-    uint8_t *data = malloc((size_t)s32FileSize);
+    uint8_t *data = malloc((size_t)s64FileSize);
     if (!data) {
         TEEC_ERROR("malloc is failed ");
         fclose(fp);
         return 0;
     }
-    if (fread(data, 1, (size_t)s32FileSize, fp) != (size_t)s32FileSize) {
+    if (fread(data, 1, (size_t)s64FileSize, fp) != (size_t)s64FileSize) {
         TEEC_ERROR("fread failed ");
         fclose(fp);
         free(data);
@@ -53,7 +55,7 @@ static int load_file(const char *FilePath, uint8_t **ppu8Data, uint32_t *pu32Len
     }
     fclose(fp);
     *ppu8Data = data;
-    *pu32Len = (uint32_t)s32FileSize;
+    *pu32Len = (uint32_t)s64FileSize;
     return 1;
 }
 

@@ -5,9 +5,10 @@
 # - runs the installed binderd, servicemanager, tvsim (on its installed default
 #   scenario), atagent and atctl together for one command;
 # - finds no empty run-path entry, which the loader reads as the current
-#   folder, in the installed files or in the build tree.
-# The build's `preinstall` target has linked the installed programs (the
-# install_relink test runs it first).
+#   folder, in the installed files or in the build tree, and no doubled
+#   slash in the run paths that the pkg-config files give.
+# It installs with the plain `cmake --install`, as a distribution would. CXX
+# names the cross compiler in a cross build (there is no cross clang++).
 set -euo pipefail
 build=$1
 binder_client=$2
@@ -24,8 +25,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 # the client's: they come in as system headers.
 pc=$(find "$prefix" -name binder.pc)
 export PKG_CONFIG_PATH=$(dirname "$pc")
-compilers=(g++)
-if command -v clang++ >/dev/null; then compilers+=(clang++); fi
+compilers=("${CXX:-g++}")
+if [ -z "${CXX:-}" ] && command -v clang++ >/dev/null; then compilers+=(clang++); fi
 for cxx in "${compilers[@]}"; do
     "$cxx" -Wall -Wextra -Werror -o "$prefix/client" "$binder_client" $(pkg-config --cflags --libs binder)
     "$prefix/client" | grep -qx "parcel ok" || fail "the binder client built with $cxx does not run"
@@ -52,7 +53,7 @@ for entry in "${libraries[@]}"; do
         echo "    return entry == nullptr;"
         echo "}"
     } >"$src"
-    with=(g++)
+    with=("${compilers[0]}")
     # One client library with clang too: their pkg-config files are made alike.
     if [ "$lib" = tvmanager ]; then with=("${compilers[@]}"); fi
     for cxx in "${with[@]}"; do
@@ -93,6 +94,12 @@ grep -q "PASS" "$world/atctl.out" && [ "$status" -eq 0 ] || {
     cat "$world/atctl.out" "$world/agent.out" >&2
     fail "the installed atctl did not pass 17 88 (exit $status)"
 }
+
+# Run paths from the pkg-config files as a user's program gets them.
+for lib in binder harness secbridge; do
+    case $(pkg-config --libs "$lib") in *//*) fail "$lib.pc gives a doubled slash: $(pkg-config --libs "$lib")" ;; esac
+done
+pkg-config --print-requires harness | grep -q . && fail "harness.pc requires what libharness does not need"
 
 # No empty run-path entry anywhere.
 empty=

@@ -9,6 +9,10 @@
 
 #include <cstdio>
 
+// Physical addresses above 2 GiB are offsets past a 32-bit off_t: 32-bit
+// builds need large file support.
+static_assert(sizeof(off_t) == 8, "build with -D_FILE_OFFSET_BITS=64");
+
 namespace hwdrv {
 
 MemoryPool &MemoryPool::instance()

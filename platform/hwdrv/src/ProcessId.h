@@ -1,7 +1,8 @@
-// This process's id without a system call once it is known. A forked child
-// must never take its parent's id (it would talk on its parent's links), so
-// the cache lies on a page the kernel empties in every child, however the
-// child was made (fork, _Fork, a bare clone): no fork handler is relied on.
+// This process's id, asked of the kernel at each call. A forked child must
+// never take its parent's id (it would talk on its parent's links), however
+// it was made (fork, _Fork, a bare clone): a cache in user space cannot know
+// that without MADV_WIPEONFORK, which kernels before 4.14 lack and qemu-user
+// accepts and ignores. The call costs far less than the message it guards.
 #ifndef HWDRV_PROCESSID_H
 #define HWDRV_PROCESSID_H
 

@@ -32,15 +32,16 @@ protected:
         unsetenv("SECURE_SIM_MEM");
         unlink((mDir + "/mem").c_str());
         unlink((mDir + "/mem2").c_str());
+        unlink((mDir + "/high").c_str());
         rmdir(mDir.c_str());
     }
 
-    std::string makeMemoryFile(const char *name)
+    std::string makeMemoryFile(const char *name, off_t size = kFileSize)
     {
         std::string path = mDir + "/" + name;
         int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
         EXPECT_GE(fd, 0);
-        EXPECT_EQ(ftruncate(fd, kFileSize), 0);
+        EXPECT_EQ(ftruncate(fd, size), 0);
         close(fd);
         return path;
     }
@@ -141,6 +142,23 @@ TEST_F(MemoryPoolTest, ANewMemoryFileReplacesTheOldMappings)
     *p = 0x5A;
     HwOS_Dcache_Flush(p, 1);
     EXPECT_EQ(fileByte(0x50000), 0x5A);
+}
+
+// A TV's window may lie above 2 GiB: past a 32-bit file offset, which
+// must neither fail nor wrap to a low address.
+TEST_F(MemoryPoolTest, AWindowAboveTwoGiBIsMappedAtItsOwnOffset)
+{
+    constexpr unsigned int kHigh = 0x90000000;
+    mPath = makeMemoryFile("high", off_t(kHigh) + 0x2000);
+    setenv("SECURE_SIM_MEM", mPath.c_str(), 1);
+
+    ASSERT_EQ(HwOS_MPool_Mapping(0, kHigh + 0x10, 0x100, 1), 1);
+    auto *p = static_cast<unsigned char *>(HwOS_PA2KSEG0(kHigh + 0x10));
+    ASSERT_NE(p, nullptr);
+    *p = 0x7E;
+    EXPECT_EQ(HwOS_Dcache_Flush(p, 1), 1);
+    EXPECT_EQ(fileByte(kHigh + 0x10), 0x7E);
+    EXPECT_EQ(fileByte(0x10), 0);
 }
 
 }  // namespace

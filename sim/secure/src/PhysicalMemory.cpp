@@ -7,6 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
+// A window above 2 GiB is an offset past a 32-bit off_t: 32-bit builds
+// need large file support.
+static_assert(sizeof(off_t) == 8, "build with -D_FILE_OFFSET_BITS=64");
+
 namespace securesim {
 
 PhysicalMemory::~PhysicalMemory()

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Installs the secure-world parts of the build (as `cmake --install` does) into a temporary prefix, builds a C program against the installed
+# Installs the build with `cmake --install` into a temporary prefix, builds a C program against the installed
 # library with nothing but `pkg-config --cflags --libs secbridge`, runs it against the
 # installed simulator, and runs the installed teectl. Runs in a private IPC namespace.
 set -eu
@@ -15,12 +15,11 @@ cleanup() {
     rm -rf "$prefix"
 }
 trap cleanup EXIT
-for part in platform/pvlock platform/hwdrv secbridge sim/secure tools/teectl; do
-    cmake -DCMAKE_INSTALL_PREFIX="$prefix" -P "$build/$part/cmake_install.cmake" >/dev/null
-done
+cmake --install "$build" --prefix "$prefix" >/dev/null
 pc=$(find "$prefix" -name secbridge.pc)
 export PKG_CONFIG_PATH=$(dirname "$pc")
-cc -std=c11 -o "$prefix/client" "$client" $(pkg-config --cflags --libs secbridge)
+# CC names the cross compiler in a cross build.
+"${CC:-cc}" -std=c11 -o "$prefix/client" "$client" $(pkg-config --cflags --libs secbridge)
 
 mkfifo "$prefix/ready"
 "$prefix/bin/securesimd" --dir "$prefix/sim" >"$prefix/ready" &
