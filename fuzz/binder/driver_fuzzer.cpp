@@ -38,9 +38,10 @@ constexpr pid_t kPids = 4;
 // Process tokens count up from 1, so that a few small ids name them.
 constexpr uint64_t kTokens = 8;
 
-constexpr std::array<uint32_t, 14> kRequestTypes = {
+constexpr std::array<uint32_t, 16> kRequestTypes = {
     HELLO_PROCESS, HELLO_THREAD, TRANSACTION, REPLY, DONE, DEC_HANDLE, REQUEST_DEATH,
-    CLEAR_DEATH, ENTER_LOOPER, SET_MAX_THREADS, SET_CONTEXT_MGR, AWAIT_LANE, ADOPT_LANE, LANE_CLOSED};
+    CLEAR_DEATH, ENTER_LOOPER, SET_MAX_THREADS, SET_CONTEXT_MGR, AWAIT_LANE, ADOPT_LANE, LANE_CLOSED,
+    LANE_STARTED, LANE_RECLAIMED};
 
 // The lowest free descriptor: the same at the end as at the start unless one leaked.
 int lowestFreeFd() {
@@ -187,7 +188,7 @@ void Session::moveLane() {
     const size_t server = slotOf(ends.server);
     const size_t caller = slotOf(ends.caller);
     // Not handed to a caller yet: the serving side takes it.
-    if (server != kSlots && ends.caller == 0) return send(server, DONE, 0, 0, lane);
+    if (server != kSlots && ends.caller == 0) return send(server, LANE_STARTED, 0, 0, lane);
     if (server == kSlots || caller == kSlots) return;
     const auto call = mIn.ConsumeIntegralInRange<uint32_t>(1, 3);
     const bool awaitFirst = mIn.ConsumeBool();

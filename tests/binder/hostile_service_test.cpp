@@ -136,7 +136,7 @@ private:
         if (m.hdr.type == ipc::LANE_OPEN && passed >= 0) {
             mLane = passed;
             mLaneId = m.hdr.id;
-            return send(ipc::makeHeader(ipc::DONE, 0, 0, 0, m.hdr.id), {}, {}) == 0;
+            return send(ipc::makeHeader(ipc::LANE_STARTED, 0, 0, 0, m.hdr.id), {}, {}) == 0;
         }
         if (passed >= 0) close(passed);
         return true;

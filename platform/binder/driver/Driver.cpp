@@ -121,7 +121,9 @@ void Driver::onThreadMessage(Thread* t, const Message& m) {
     switch (m.hdr.type) {
         case TRANSACTION: return onTransaction(t, m);
         case REPLY: return onReply(t, m.hdr, m.data, m.offsets);
-        case DONE: return onDone(t, m.hdr.status);
+        case DONE: return onDone(t);
+        case LANE_STARTED: return onLaneStarted(t, m.hdr.status);
+        case LANE_RECLAIMED: return onLaneReclaimed(t);
         case AWAIT_LANE: return onAwaitLane(t, m.hdr);
         case ADOPT_LANE: return onAdoptLane(t, m.hdr.id, m.hdr.code);
         case ENTER_LOOPER: return onEnterLooper(t, (m.hdr.flags & LOOPER_MAIN) != 0);

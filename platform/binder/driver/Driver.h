@@ -215,7 +215,9 @@ private:
     MsgHeader replyFor(Process* from, Process* to, const MsgHeader& h, const uint8_t* data, const uint32_t* offsets,
                        std::vector<uint8_t>* out, std::vector<uint32_t>* objs, std::vector<uint64_t>* created,
                        bool copy = false);
-    void onDone(Thread* t, int32_t status);
+    void onDone(Thread* t);
+    void onLaneStarted(Thread* t, int32_t status);
+    void onLaneReclaimed(Thread* t);
     void onEnterLooper(Thread* t, bool isMain);
     Node* resolveHandle(Process* p, uint32_t handle);
     bool validObjects(Process* from, const uint8_t* data, uint32_t size, const uint32_t* offsets, uint32_t n);

@@ -116,6 +116,17 @@ void Driver::onReclaimDone(Thread* t) {
     t->proc->reclaiming = false;
 }
 
+void Driver::onLaneReclaimed(Thread* t) {
+    if (!t->busy || !t->reclaimWork) return protocolError(t->conn, "reclaimed with no reclaim asked");
+    onReclaimDone(t);
+    becomeIdle(t);
+}
+
+void Driver::onLaneStarted(Thread* t, int32_t status) {
+    if (!t->busy || t->laneWork == 0) return protocolError(t->conn, "lane started with no lane offered");
+    onLaneDone(t, status);
+}
+
 void Driver::sendLaneOpen(Thread* t, uint64_t id) {
     Lane* lane = findLane(id);
     t->laneWork = id;

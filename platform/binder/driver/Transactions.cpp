@@ -270,10 +270,10 @@ MsgHeader Driver::replyFor(Process* from, Process* to, const MsgHeader& h, const
     return r;
 }
 
-void Driver::onDone(Thread* t, int32_t status) {
+// A one-way call or a notice handled; a lane offered or a reclaim asked has answers of its own.
+void Driver::onDone(Thread* t) {
     if (!t->busy || t->workTxn != nullptr) return protocolError(t->conn, "done with nothing");
-    if (t->laneWork != 0) return onLaneDone(t, status);
-    if (t->reclaimWork) onReclaimDone(t);
+    if (t->laneWork != 0 || t->reclaimWork) return protocolError(t->conn, "done where a lane answer is due");
     if (Txn* txn = t->asyncTxn) {
         t->asyncTxn = nullptr;
         Node* node = txn->target;

@@ -21,7 +21,7 @@ enum MsgType : uint32_t {
     HELLO_THREAD,       // first message on a thread's connection; id = the process's token
     TRANSACTION,        // target = handle
     REPLY,              // id = the transaction answered
-    DONE,               // id = the one-way transaction or notice handled
+    DONE,               // id = the one-way transaction, DEAD_BINDER or RELEASE_NODE handled
     DEC_HANDLE,         // target = handle: one reference given back
     REQUEST_DEATH,      // target = handle
     CLEAR_DEATH,        // target = handle
@@ -35,6 +35,8 @@ enum MsgType : uint32_t {
                         // id = the transaction it now serves, DEAD_OBJECT when the lane has no caller; the
                         // answer reaches the caller once it waits for that call with AWAIT_LANE
     LANE_CLOSED,        // control, target = lane: its serving thread has ended
+    LANE_STARTED,       // id = lane: the answer to LANE_OPEN, status 0 when a thread serves it
+    LANE_RECLAIMED,     // the answer to RECLAIM_LANE, whether or not a lane was ended
 
     // driver -> process
     ACK = 100,            // status; for HELLO_*, SET_CONTEXT_MGR
@@ -48,9 +50,10 @@ enum MsgType : uint32_t {
     SPAWN_LOOPER,         // start one more pool thread
     // The two that bring a socket come twice: the header alone, then again with the socket.
     LANE_OPEN,            // with a socket: serve calls to local object `target` from sender pid/uid on it;
-                          // id = lane; answered with DONE, status 0 when taken
+                          // id = lane; answered with LANE_STARTED
     LANE,                 // with a socket: the way to handle `target` for this thread's plain calls; id = lane
-    RECLAIM_LANE,         // end the lane this process served least recently, to make room; answered with DONE
+    RECLAIM_LANE,         // end the lane this process served least recently, to make room; answered with
+                          // LANE_RECLAIMED
 
     // Over a lane, a socket pair between a calling thread and the thread that serves it: the caller
     // sends TRANSACTION (code and data, no objects, id = the call's number on the lane), the lane

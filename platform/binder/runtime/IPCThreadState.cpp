@@ -261,7 +261,7 @@ void IPCThreadState::executeCommand(const ipc::Message& msg) {
             break;
         case ipc::RECLAIM_LANE:
             mProcess->reclaimLane();
-            send(ipc::DONE, 0, 0, msg.hdr.id, 0, 0, nullptr);
+            send(ipc::LANE_RECLAIMED, 0, 0, msg.hdr.id, 0, 0, nullptr);
             break;
         default:
             __android_log_print(ANDROID_LOG_WARN, kTag, "unexpected driver message %u", msg.hdr.type);

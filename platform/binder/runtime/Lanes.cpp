@@ -162,7 +162,7 @@ void IPCThreadState::startLane(const ipc::Message& msg) {
             err = NO_MEMORY;
         }
     }
-    send(ipc::DONE, 0, 0, msg.hdr.id, 0, err, nullptr);
+    send(ipc::LANE_STARTED, 0, 0, msg.hdr.id, 0, err, nullptr);
 }
 
 void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid_t uid, uint64_t laneId) {

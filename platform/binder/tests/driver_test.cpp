@@ -519,7 +519,7 @@ protected:
         call(11, handle);
         const Sent open = last(21);
         EXPECT_EQ(LANE_OPEN, open.hdr.type);
-        send(21, DONE, 0, 0, {}, {}, open.hdr.id, 0);
+        send(21, LANE_STARTED, 0, 0, {}, {}, open.hdr.id, 0);
         EXPECT_EQ(LANE, last(11).hdr.type);
         return open.hdr.id;
     }
@@ -545,7 +545,7 @@ TEST_F(DriverLaneTest, SecondPlainCallOpensALaneForTheCallerAsItsConnectionShows
     EXPECT_EQ(1000u, open.hdr.senderUid);
     EXPECT_EQ(0u, count(11, LANE));  // not before the server has a thread on it
 
-    send(21, DONE, 0, 0, {}, {}, open.hdr.id, 0);
+    send(21, LANE_STARTED, 0, 0, {}, {}, open.hdr.id, 0);
     EXPECT_EQ(LANE, last(11).hdr.type);
     EXPECT_EQ(handle, last(11).hdr.target);
     EXPECT_EQ(open.hdr.id, last(11).hdr.id);
@@ -594,7 +594,7 @@ TEST_F(DriverLaneTest, CallsThatNeedTheDriverOpenNoLane) {
 TEST_F(DriverLaneTest, RefusedLaneIsNotAskedForAgain) {
     call(11, handle);
     call(11, handle);
-    send(21, DONE, 0, 0, {}, {}, last(21).hdr.id, NO_MEMORY);
+    send(21, LANE_STARTED, 0, 0, {}, {}, last(21).hdr.id, NO_MEMORY);
     EXPECT_EQ(0u, count(11, LANE));
     EXPECT_EQ(0u, driver.laneCount());
     call(11, handle);
@@ -613,11 +613,50 @@ TEST_F(DriverLaneTest, PoolMaximumBoundsTheLanesAProcessServes) {
     // The server is asked to make room by ending the lane it used least recently.
     const Sent reclaim = last(21);
     ASSERT_EQ(RECLAIM_LANE, reclaim.hdr.type);
-    send(21, DONE, 0, 0, {}, {}, reclaim.hdr.id);
+    send(21, LANE_RECLAIMED, 0, 0, {}, {}, reclaim.hdr.id);
     send(20, LANE_CLOSED, lane);
     call(12, handle);
     EXPECT_EQ(LANE_OPEN, last(21).hdr.type) << "the next caller's lane, in the room made";
 }
+
+// Each request has its own answer: one that answers something else closes its
+// sender's connection, and leaves the work it was asked for undone.
+struct MisplacedAnswer {
+    const char* name;
+    uint32_t asked;   // what 21 is asked first: a lane, to make room, or nothing
+    uint32_t answer;  // what it answers instead
+};
+
+class DriverLaneAnswerTest : public DriverLaneTest, public testing::WithParamInterface<MisplacedAnswer> {};
+
+TEST_P(DriverLaneAnswerTest, AnAnswerToAnotherRequestIsRefused) {
+    const MisplacedAnswer& c = GetParam();
+    if (c.asked == LANE_OPEN) {
+        call(11, handle);
+        call(11, handle);
+    } else if (c.asked == RECLAIM_LANE) {
+        send(20, SET_MAX_THREADS, 1);
+        openLane();
+        thread(12, 1);
+        call(12, handle);
+        call(12, handle);
+    }
+    if (c.asked != 0) {
+        ASSERT_EQ(c.asked, last(21).hdr.type);
+    }
+    send(21, c.answer, 0, 0, {}, {}, last(21).hdr.id, 0);
+    EXPECT_TRUE(transport.closed.count(21));
+    EXPECT_EQ(c.asked == RECLAIM_LANE ? 1u : 0u, count(11, LANE)) << "no lane without the server's thread on it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DriverLaneAnswerTest,
+                         testing::Values(MisplacedAnswer{"DoneForALane", LANE_OPEN, DONE},
+                                         MisplacedAnswer{"ReclaimedForALane", LANE_OPEN, LANE_RECLAIMED},
+                                         MisplacedAnswer{"DoneForAReclaim", RECLAIM_LANE, DONE},
+                                         MisplacedAnswer{"StartedForAReclaim", RECLAIM_LANE, LANE_STARTED},
+                                         MisplacedAnswer{"StartedWithNothingAsked", 0, LANE_STARTED},
+                                         MisplacedAnswer{"ReclaimedWithNothingAsked", 0, LANE_RECLAIMED}),
+                         [](const testing::TestParamInfo<MisplacedAnswer>& info) { return info.param.name; });
 
 TEST_F(DriverLaneTest, PoolMaximumOfNoneServesNoLane) {
     send(20, SET_MAX_THREADS, 0);
@@ -679,7 +718,7 @@ TEST_F(DriverLaneTest, AProcessHoldsABoundedNumberOfLanes) {
         call(conn, handle);
         call(conn, handle);
         if (last(21).hdr.type != LANE_OPEN) continue;
-        send(21, DONE, 0, 0, {}, {}, last(21).hdr.id, 0);
+        send(21, LANE_STARTED, 0, 0, {}, {}, last(21).hdr.id, 0);
         opened++;
     }
     EXPECT_EQ(kLanesHeld, opened);
