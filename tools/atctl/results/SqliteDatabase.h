@@ -21,6 +21,7 @@ public:
     std::string where() const override { return m_path; }
 
 private:
+    bool enableWal(std::string* error);
     bool fail(const std::string& what, std::string* error);
     sqlite3* m_db = nullptr;
     std::string m_path;
