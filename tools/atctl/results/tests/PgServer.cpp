@@ -97,7 +97,7 @@ bool PgServer::start(std::string* error) {
     if (!run(m_bin + "/initdb -D " + m_dir + "/data -U " + kSuperuser + " --auth=trust -E UTF8 --no-sync", error))
         return false;
     const std::string options = "-c listen_addresses=127.0.0.1 -c port=" + std::to_string(m_port) +
-                                " -c unix_socket_directories=" + m_dir + " -c fsync=off -c max_connections=50";
+                                " -c unix_socket_directories=" + m_dir + " -c max_connections=50";
     if (!run(m_bin + "/pg_ctl -D " + m_dir + "/data -w -t 60 -l " + m_dir + "/postgres.log -o '" + options + "' start",
              error)) {
         *error += fileText(m_dir + "/postgres.log");
