@@ -10,6 +10,8 @@
 #include <fstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "AtctlWorld.h"
 
 namespace koral::test {
@@ -159,7 +161,7 @@ TEST_F(AtctlCiTest, ALostResultIsLostAndFailsTheRun) {
     EXPECT_NE(std::string::npos, output.find("          | write: No space left on device\n          > serviceNum=3\n"))
             << output;
     EXPECT_NE(std::string::npos, output.find("1 test: 0 passed, 0 failed, 1 timed out or lost, 0 not run, ")) << output;
-    EXPECT_NE(std::string::npos, readFile(json).find("\"verdict\": \"LOST\"")) << readFile(json);
+    EXPECT_EQ("LOST", nlohmann::json::parse(readFile(json))["tests"][0]["verdict"]) << readFile(json);
 }
 
 }  // namespace

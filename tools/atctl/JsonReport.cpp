@@ -1,7 +1,5 @@
 #include "JsonReport.h"
 
-#include <errno.h>
-#include <string.h>
 #include <time.h>
 
 #include <nlohmann/json.hpp>
@@ -40,33 +38,25 @@ nlohmann::json testObject(const TestRecord& record, bool soak) {
 
 }  // namespace
 
-std::string jsonReport(const std::vector<TestRecord>& records, const RunFacts& facts) {
-    const Totals totals = countOutcomes(records);
-    nlohmann::json tests = nlohmann::json::array();
-    for (const TestRecord& record : records) tests.push_back(testObject(record, facts.soak));
+const char kJsonHead[] = "{\n  \"tests\": [\n";
+
+std::string jsonTest(const TestRecord& record, bool soak) { return "    " + testObject(record, soak).dump(); }
+
+std::string jsonTail(const Totals& totals, const RunFacts& facts) {
     nlohmann::json plans = nlohmann::json::array();
     for (const std::string& plan : facts.plans) plans.push_back(printableBytes(plan));
-    const nlohmann::json report = {{"tests", tests},
-                                   {"totals",
-                                    {{"tests", totals.tests},
-                                     {"passed", totals.passed},
-                                     {"failed", totals.failed},
-                                     {"timed_out_or_lost", totals.errors},
-                                     {"not_run", totals.notRun},
-                                     {"seconds", totals.seconds}}},
-                                   {"plans", plans},
-                                   {"rounds", facts.rounds},
-                                   {"seed", facts.shuffled ? nlohmann::json(facts.seed) : nlohmann::json(nullptr)}};
-    return report.dump(2) + "\n";
-}
-
-bool writeJson(FILE* file, const std::vector<TestRecord>& records, const RunFacts& facts, std::string* error) {
-    const std::string text = jsonReport(records, facts);
-    if (fwrite(text.data(), 1, text.size(), file) != text.size() || fflush(file) != 0) {
-        *error = std::string("cannot write the JSON report: ") + strerror(errno);
-        return false;
-    }
-    return true;
+    const nlohmann::json rest = {{"totals",
+                                  {{"tests", totals.tests},
+                                   {"passed", totals.passed},
+                                   {"failed", totals.failed},
+                                   {"timed_out_or_lost", totals.errors},
+                                   {"not_run", totals.notRun},
+                                   {"seconds", totals.seconds}}},
+                                 {"plans", plans},
+                                 {"rounds", facts.rounds},
+                                 {"seed", facts.shuffled ? nlohmann::json(facts.seed) : nlohmann::json(nullptr)}};
+    // The rest of the run's object after the tests: its members without the opening brace.
+    return "\n  ],\n" + rest.dump(2).substr(2);
 }
 
 }  // namespace atctl

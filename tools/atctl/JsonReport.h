@@ -1,10 +1,11 @@
 // The JSON report: one object per run, with one object per test run and the
 // run's totals, plans and seed (the fields are described in docs/agent.md).
+// Put together from test objects written as they came: jsonHead, the test
+// objects joined by ",\n", then jsonTail.
 #ifndef ATCTL_JSONREPORT_H
 #define ATCTL_JSONREPORT_H
 
 #include <stdint.h>
-#include <stdio.h>
 
 #include <string>
 #include <vector>
@@ -21,9 +22,10 @@ struct RunFacts {
     bool soak = false;
 };
 
-std::string jsonReport(const std::vector<TestRecord>& records, const RunFacts& facts);
-// False with the reason if the report cannot be written.
-bool writeJson(FILE* file, const std::vector<TestRecord>& records, const RunFacts& facts, std::string* error);
+extern const char kJsonHead[];
+// One test run's object on one line.
+std::string jsonTest(const TestRecord& record, bool soak);
+std::string jsonTail(const Totals& totals, const RunFacts& facts);
 
 }  // namespace atctl
 

@@ -1,9 +1,5 @@
 #include "Report.h"
 
-#include <errno.h>
-#include <string.h>
-
-#include <map>
 #include <sstream>
 
 namespace atctl {
@@ -63,14 +59,6 @@ std::string systemOut(const TestRecord& record) {
     return text.empty() ? "" : "      <system-out>" + xmlEscape(text) + "</system-out>\n";
 }
 
-std::string testcaseElement(const TestRecord& record, bool soak) {
-    std::ostringstream xml;
-    xml << "    <testcase name=\"" << xmlEscape(runName(record, soak)) << "\" classname=\""
-        << xmlEscape(record.entry.plan) << "\" time=\"" << record.result.seconds << "\">\n"
-        << verdictElement(record) << systemOut(record) << "    </testcase>\n";
-    return xml.str();
-}
-
 std::string countsAttributes(const Totals& totals) {
     std::ostringstream xml;
     xml << "tests=\"" << totals.tests << "\" failures=\"" << totals.failed << "\" errors=\"" << totals.errors
@@ -78,17 +66,15 @@ std::string countsAttributes(const Totals& totals) {
     return xml.str();
 }
 
-std::string plural(int count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-struct PerTest {
-    int runs = 0;
-    int passed = 0;
-    double seconds = 0;
-};
-
 }  // namespace
+
+std::string junitTestcase(const TestRecord& record, bool soak) {
+    std::ostringstream xml;
+    xml << "    <testcase name=\"" << xmlEscape(runName(record, soak)) << "\" classname=\""
+        << xmlEscape(record.entry.plan) << "\" time=\"" << record.result.seconds << "\">\n"
+        << verdictElement(record) << systemOut(record) << "    </testcase>\n";
+    return xml.str();
+}
 
 std::string printableBytes(const std::string& text) {
     std::string out;
@@ -118,22 +104,18 @@ const char* outcomeName(Outcome outcome) {
     return "?";
 }
 
-Totals countOutcomes(const std::vector<TestRecord>& records) {
-    Totals totals;
-    for (const TestRecord& record : records) {
-        totals.tests++;
-        totals.seconds += record.result.seconds;
-        switch (record.result.outcome) {
-        case Outcome::Pass: totals.passed++; break;
-        case Outcome::Fail:
-        case Outcome::Malformed: totals.failed++; break;
-        case Outcome::Timeout:
-        case Outcome::Lost: totals.errors++; break;
-        case Outcome::AgentGone:
-        case Outcome::NotRun: totals.notRun++; break;
-        }
+void Totals::add(const CommandResult& result) {
+    tests++;
+    seconds += result.seconds;
+    switch (result.outcome) {
+    case Outcome::Pass: passed++; break;
+    case Outcome::Fail:
+    case Outcome::Malformed: failed++; break;
+    case Outcome::Timeout:
+    case Outcome::Lost: errors++; break;
+    case Outcome::AgentGone:
+    case Outcome::NotRun: notRun++; break;
     }
-    return totals;
 }
 
 std::string runName(const TestRecord& record, bool soak) {
@@ -148,55 +130,15 @@ void printRecord(FILE* out, const TestRecord& record, bool soak) {
     fflush(out);
 }
 
-void printSummary(FILE* out, const std::vector<TestRecord>& records, bool soak) {
-    const Totals totals = countOutcomes(records);
-    if (soak) {
-        std::vector<std::string> order;
-        std::map<std::string, PerTest> perTest;
-        for (const TestRecord& record : records) {
-            const std::string key = record.entry.plan + "\n" + record.entry.name;
-            if (perTest.find(key) == perTest.end()) order.push_back(key);
-            PerTest& test = perTest[key];
-            test.runs++;
-            test.passed += record.result.outcome == Outcome::Pass ? 1 : 0;
-            test.seconds += record.result.seconds;
-        }
-        fprintf(out, "%6s %6s %6s %9s  %s\n", "runs", "passed", "failed", "seconds", "test");
-        for (const std::string& key : order) {
-            const PerTest& test = perTest[key];
-            fprintf(out, "%6d %6d %6d %9.1f  %s\n", test.runs, test.passed, test.runs - test.passed, test.seconds,
-                    key.substr(key.find('\n') + 1).c_str());
-        }
-    }
-    fprintf(out, "%s: %d passed, %d failed, %d timed out or lost, %d not run, %.1f s\n",
-            plural(totals.tests, soak ? "test run" : "test", soak ? "test runs" : "tests").c_str(), totals.passed,
-            totals.failed, totals.errors, totals.notRun, totals.seconds);
-    fflush(out);
+const char kJUnitSuiteTail[] = "  </testsuite>\n";
+const char kJUnitTail[] = "</testsuites>\n";
+
+std::string junitHead(const Totals& totals) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites " + countsAttributes(totals) + ">\n";
 }
 
-bool writeJUnit(FILE* file, const std::vector<TestRecord>& records, bool soak, std::string* error) {
-    std::vector<std::string> plans;
-    std::map<std::string, std::vector<TestRecord>> byPlan;
-    for (const TestRecord& record : records) {
-        if (byPlan.find(record.entry.plan) == byPlan.end()) plans.push_back(record.entry.plan);
-        byPlan[record.entry.plan].push_back(record);
-    }
-    std::ostringstream xml;
-    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<testsuites " << countsAttributes(countOutcomes(records)) << ">\n";
-    for (const std::string& plan : plans) {
-        xml << "  <testsuite name=\"" << xmlEscape(plan) << "\" " << countsAttributes(countOutcomes(byPlan[plan]))
-            << ">\n";
-        for (const TestRecord& record : byPlan[plan]) xml << testcaseElement(record, soak);
-        xml << "  </testsuite>\n";
-    }
-    xml << "</testsuites>\n";
-    const std::string text = xml.str();
-    if (fwrite(text.data(), 1, text.size(), file) != text.size() || fflush(file) != 0) {
-        *error = std::string("cannot write the JUnit report: ") + strerror(errno);
-        return false;
-    }
-    return true;
+std::string junitSuiteHead(const std::string& plan, const Totals& totals) {
+    return "  <testsuite name=\"" + xmlEscape(plan) + "\" " + countsAttributes(totals) + ">\n";
 }
 
 }  // namespace atctl

@@ -25,25 +25,28 @@ struct Totals {
     int errors = 0;  // time-outs and lost results
     int notRun = 0;  // not sent, or without an answer from the agent
     double seconds = 0;
+    void add(const CommandResult& result);
 };
 
 // `text` with every byte outside printable ASCII, tab and line ends as \xHH,
 // so that any report format takes it, as the test log's fields do.
 std::string printableBytes(const std::string& text);
 
-Totals countOutcomes(const std::vector<TestRecord>& records);
 const char* outcomeName(Outcome outcome);
 
 // "PASS  name  (17 8, 1.0 s)", the test-log text under it ("| ") and the
 // console lines ("> ").
 void printRecord(FILE* out, const TestRecord& record, bool soak);
-// The totals; in a soak run first a line per test with its runs.
-void printSummary(FILE* out, const std::vector<TestRecord>& records, bool soak);
 // The name of a test run in the reports: "name", in a soak run "name (run 3)".
 std::string runName(const TestRecord& record, bool soak);
-// A JUnit XML report: one testsuite per plan, one testcase per test run.
-// False with the reason if it cannot be written.
-bool writeJUnit(FILE* file, const std::vector<TestRecord>& records, bool soak, std::string* error);
+// The pieces of a JUnit XML report: one testsuite per plan, one testcase per
+// test run. The suites' counts come before their cases, so the report is put
+// together from cases written as they came.
+std::string junitTestcase(const TestRecord& record, bool soak);
+std::string junitHead(const Totals& totals);
+std::string junitSuiteHead(const std::string& plan, const Totals& totals);
+extern const char kJUnitSuiteTail[];
+extern const char kJUnitTail[];
 
 }  // namespace atctl
 

@@ -37,7 +37,7 @@ std::string stopReason(const TestRecord& record, const Options& options) {
 bool isSoak(const Options& options) { return options.forever || options.untilFail || options.repeat > 1; }
 
 RunOutcome runTests(AgentLink& link, const std::vector<PlanEntry>& tests, const Options& options, uint32_t seed,
-                    FILE* out) {
+                    FILE* out, const std::vector<RunObserver*>& observers) {
     RunOutcome outcome;
     RoundOrder order(tests.size(), options.shuffle, seed);
     ProgressLine progress;
@@ -64,11 +64,16 @@ RunOutcome runTests(AgentLink& link, const std::vector<PlanEntry>& tests, const 
                 stop = stopReason(record, options);
             }
             printRecord(out, record, soak);
-            outcome.records.push_back(record);
+            if (record.result.outcome == Outcome::AgentGone) fprintf(stderr, "atctl: %s\n", record.result.text.c_str());
+            finished(observers, record);
         }
     }
     outcome.cancelled = cancelSignal() != 0;
     return outcome;
+}
+
+void finished(const std::vector<RunObserver*>& observers, const TestRecord& record) {
+    for (RunObserver* observer : observers) observer->testFinished(record);
 }
 
 void printSchedule(FILE* out, const std::vector<PlanEntry>& tests, const Options& options, uint32_t seed) {

@@ -1,5 +1,5 @@
-// Runs the selected tests round after round, as the options ask, and keeps
-// a record of each test run. The rules that end a run early:
+// Runs the selected tests round after round, as the options ask, and hands
+// each test run to the run's observers as it ends. The rules that end a run early:
 // - a time-out: the agent is still busy with the command, so later results
 //   could not be told apart; the rest of the round is NOT RUN;
 // - the agent or the link gone: the rest is NOT RUN;
@@ -17,11 +17,11 @@
 #include "AgentLink.h"
 #include "Options.h"
 #include "Report.h"
+#include "RunObserver.h"
 
 namespace atctl {
 
 struct RunOutcome {
-    std::vector<TestRecord> records;
     long long rounds = 0;
     bool agentGone = false;
     bool cancelled = false;
@@ -31,7 +31,10 @@ struct RunOutcome {
 bool isSoak(const Options& options);
 
 RunOutcome runTests(AgentLink& link, const std::vector<PlanEntry>& tests, const Options& options, uint32_t seed,
-                    FILE* out);
+                    FILE* out, const std::vector<RunObserver*>& observers);
+
+// Hands `record` to each observer.
+void finished(const std::vector<RunObserver*>& observers, const TestRecord& record);
 
 // The first round's tests in order with their time-outs, as a run would send them.
 void printSchedule(FILE* out, const std::vector<PlanEntry>& tests, const Options& options, uint32_t seed);

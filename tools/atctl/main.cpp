@@ -4,7 +4,9 @@
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/time.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,10 +15,10 @@
 #include "AgentLink.h"
 #include "Cancel.h"
 #include "Commands.h"
-#include "JsonReport.h"
 #include "Options.h"
 #include "Plan.h"
-#include "Report.h"
+#include "ReportWriter.h"
+#include "RunTally.h"
 #include "Runner.h"
 #include "Selection.h"
 
@@ -31,6 +33,12 @@ const int kExitReport = 4;
 const char kSingleCommandPlan[] = "atctl";
 
 std::string hostFixedPath(const char* fixed) { return koral::hostPath(fixed); }
+
+long long epochMs() {
+    timeval tv;
+    gettimeofday(&tv, nullptr);
+    return tv.tv_sec * 1000LL + tv.tv_usec / 1000;
+}
 
 int fail(int status, const std::string& error) {
     fprintf(stderr, "atctl: %s\n", error.c_str());
@@ -57,70 +65,55 @@ bool loadTests(const Options& options, std::vector<Plan>* plans, std::string* er
     return true;
 }
 
-// A report file, opened before the first command so that an unwritable path
-// is known before the run, not after it.
-struct ReportFile {
-    std::string path;
-    FILE* file = nullptr;
-    bool open(std::string* error) {
-        if (path.empty()) return true;
-        file = fopen(path.c_str(), "we");
-        if (file == nullptr) *error = "cannot write the report " + path + ": " + strerror(errno);
-        return file != nullptr;
-    }
-    // Writes with `write` and closes; false with the reason.
-    template <typename Writer>
-    bool finish(Writer write, std::string* error) {
-        if (file == nullptr) return true;
-        bool written = write(file, error);
-        if (fclose(file) != 0 && written) {
-            *error = "cannot write the report " + path + ": " + strerror(errno);
-            written = false;
-        }
-        file = nullptr;
-        return written;
-    }
-};
-
-RunOutcome notRun(const std::vector<PlanEntry>& tests, const std::string& reason) {
-    RunOutcome run;
+// The reports still list the tests, as not run, for the CI system that reads them.
+RunOutcome notRun(const std::vector<PlanEntry>& tests, const std::string& reason,
+                  const std::vector<RunObserver*>& observers) {
     for (const PlanEntry& entry : tests) {
         TestRecord record{entry, {}, 1};
         record.result.text = reason;
-        run.records.push_back(record);
+        finished(observers, record);
     }
+    RunOutcome run;
+    run.rounds = 1;
     run.agentGone = true;
     run.cancelled = cancelSignal() != 0;
     return run;
 }
 
-// Both reports, whatever became of the run; false if one could not be written.
-bool writeReports(ReportFile& junit, ReportFile& json, const std::vector<Plan>& plans, const RunOutcome& run,
-                  const Options& options, uint32_t seed) {
-    RunFacts facts;
-    for (const Plan& plan : plans) {
-        if (!plan.path.empty()) facts.plans.push_back(plan.path);
+// The host part of a `--via` command: "ssh -p 22 root@tv1" is on tv1.
+std::string viaHost(const std::string& via) {
+    std::string host;
+    size_t at = 0;
+    while (at < via.size()) {
+        const size_t end = std::min(via.find(' ', at), via.size());
+        const std::string word = via.substr(at, end - at);
+        if (!word.empty() && word[0] != '-') host = word;
+        at = end + 1;
     }
-    facts.shuffled = options.shuffle;
-    facts.seed = seed;
-    facts.rounds = run.rounds;
-    facts.soak = isSoak(options);
-    std::string error;
-    bool written =
-            junit.finish([&](FILE* f, std::string* e) { return writeJUnit(f, run.records, facts.soak, e); }, &error);
-    if (!written) fprintf(stderr, "atctl: %s\n", error.c_str());
-    if (!json.finish([&](FILE* f, std::string* e) { return writeJson(f, run.records, facts, e); }, &error)) {
-        fprintf(stderr, "atctl: %s\n", error.c_str());
-        written = false;
-    }
-    return written;
+    const size_t user = host.rfind('@');
+    return user == std::string::npos ? host : host.substr(user + 1);
 }
 
-int exitStatus(const RunOutcome& run, const Options& options, bool reportsWritten) {
+RunStart runStart(const Options& options, const std::vector<Plan>& plans, uint32_t seed) {
+    RunStart start;
+    start.tv = options.reach.via.empty() ? "local" : viaHost(options.reach.via);
+    for (const Plan& plan : plans) {
+        if (!plan.path.empty()) start.plans.push_back(plan.path);
+    }
+    start.shuffled = options.shuffle;
+    start.seed = seed;
+    start.repeat = options.repeat;
+    start.forever = options.forever;
+    start.untilFail = options.untilFail;
+    start.startEpochMs = epochMs();
+    return start;
+}
+
+int exitStatus(const RunOutcome& run, const Totals& totals, const Options& options, bool reportsWritten) {
     if (run.cancelled && !options.forever) return 128 + cancelSignal();
     if (!reportsWritten) return kExitReport;
     if (run.agentGone) return kExitNoAgent;
-    return countOutcomes(run.records).passed == int(run.records.size()) ? 0 : kExitFailed;
+    return totals.passed == totals.tests ? 0 : kExitFailed;
 }
 
 }  // namespace
@@ -151,26 +144,32 @@ int main(int argc, char** argv) {
         printSchedule(stdout, tests, options, seed);
         return 0;
     }
-    ReportFile junit{options.junit};
-    ReportFile json{options.json};
-    if (!junit.open(&error) || !json.open(&error)) return fail(kExitReport, error);
-    if (!installCancelHandlers()) return fail(kExitUsage, std::string("cannot handle signals: ") + strerror(errno));
+    const bool soak = isSoak(options);
+    ReportWriter reports(options.junit, options.json, soak);
+    RunTally tally;
+    const std::vector<RunObserver*> observers = {&tally, &reports};
+    const RunStart start = runStart(options, plans, seed);
+    for (size_t i = 0; i < observers.size(); i++) {
+        if (observers[i]->runStarted(start, &error)) continue;
+        for (size_t started = 0; started < i; started++) observers[started]->runEnded(kExitReport, epochMs());
+        return fail(kExitReport, error);
+    }
+    if (!installCancelHandlers()) {
+        for (RunObserver* observer : observers) observer->runEnded(kExitUsage, epochMs());
+        return fail(kExitUsage, std::string("cannot handle signals: ") + strerror(errno));
+    }
 
     AgentLink link;
     RunOutcome run;
-    const bool soak = isSoak(options);
     if (link.open(options.paths, &error, options.reach) && link.settle(stderr, &error)) {
-        run = runTests(link, tests, options, seed, stdout);
-        for (const TestRecord& record : run.records) {
-            if (record.result.outcome == Outcome::AgentGone) fprintf(stderr, "atctl: %s\n", record.result.text.c_str());
-        }
+        run = runTests(link, tests, options, seed, stdout, observers);
     } else {
-        // The reports still list the tests, as not run, for the CI system that reads them.
         fprintf(stderr, "atctl: %s\n", error.c_str());
-        run = notRun(tests, "not sent: " + error);
+        run = notRun(tests, "not sent: " + error, observers);
     }
-    printSummary(stdout, run.records, soak);
+    tally.print(stdout, soak);
 
-    const bool written = writeReports(junit, json, plans, run, options, seed);
-    return exitStatus(run, options, written);
+    const int status = exitStatus(run, tally.totals(), options, reports.written());
+    for (RunObserver* observer : observers) observer->runEnded(status, epochMs());
+    return status;
 }
