@@ -159,6 +159,26 @@ TEST_F(AtctlResultsTest, LastFailedRerunsWhatDidNotPassAndHistoryShowsIt) {
     EXPECT_NE(std::string::npos, output.find("atctl: --last: not a count of at least 1: 0\n")) << output;
 }
 
+TEST_F(AtctlResultsTest, AServerLostMidRunIsToldOnceAndTheRunGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(startAgent());
+    const std::string plan = writeFile("p.plan", "a 17 1001\nroute-dvbt 17 89 0\nb 17 1002\nc 17 1003\n");
+    const std::string name = "lost_" + std::to_string(getpid());
+    const std::string db = pgServer().newDatabase(name);
+    auto run = startAtctl({"--results", db, "--json", dir() + "/r.json", plan});
+    ASSERT_TRUE(run->waitForOutput("FAIL      a  (17 1001, "));
+    pgServer().dropConnections(name);
+    EXPECT_EQ(1, run->wait());
+    const std::string output = run->output();
+    EXPECT_EQ(1, occurrences(output, "atctl: results history lost from run 1 on, the reports hold everything: "))
+            << output;
+    EXPECT_EQ(4u, nlohmann::json::parse(readFile(dir() + "/r.json"))["tests"].size());
+    const auto runs = history(db);
+    ASSERT_EQ(1u, runs.size());
+    ASSERT_LE(1u, runs[0].second.size());
+    EXPECT_EQ("a", runs[0].second[0].name);
+    EXPECT_EQ(-1, runs[0].first.exitStatus);
+}
+
 // Two TVs, each its own binder world, tvsim and agent, driven at once into
 // one PostgreSQL server.
 TEST_F(AtctlResultsTest, TwoTvsAtOnceIntoOnePostgresServerStayApart) {
