@@ -40,7 +40,13 @@ PostgresDatabase::~PostgresDatabase() { PQfinish(m_conn); }
 
 bool PostgresDatabase::open(const std::string& uri, std::string* error) {
     if (carriesPassword(uri, error)) return false;
-    m_conn = PQconnectdb(uri.c_str());
+    // A server that does not answer at all (a host gone, packets dropped)
+    // must not hold the run: the connection gives up after some seconds,
+    // at the start and in the middle. What the URI sets itself wins.
+    const char* keywords[] = {"connect_timeout", "tcp_user_timeout", "keepalives_idle", "keepalives_interval",
+                              "keepalives_count", "dbname", nullptr};
+    const char* values[] = {"10", "10000", "10", "2", "3", uri.c_str(), nullptr};
+    m_conn = PQconnectdbParams(keywords, values, 1);
     m_where = uri;
     if (PQstatus(m_conn) != CONNECTION_OK) {
         *error = "cannot reach the results database " + uri + ": " + firstLine(PQerrorMessage(m_conn));
