@@ -34,6 +34,10 @@ TEST_F(AtctlCiTest, ExitStatusSaysWhatWentWrong) {
             {{"--bogus", good}, 2, "atctl: unknown option --bogus\n"},
             {{dir()}, 2, "atctl: " + dir() + " is a folder, not a plan\n"},
             {{"--wait", "0", "--pipe", dir() + "/nopipe", good}, 3, "atctl: no command pipe at " + dir() + "/nopipe"},
+            {{"--wait", "0", "--pipe", dir() + "/nopipe", "--log", dir() + "/nolog", good},
+             3,
+             "atctl: atagent is not running here: no command pipe at " + dir() + "/nopipe and no test log at " + dir() +
+                     "/nolog\n"},
             {{"--junit", dir() + "/no/such/folder/r.xml", good},
              4,
              "atctl: cannot write the report " + dir() + "/no/such/folder/r.xml: No such file or directory\n"},

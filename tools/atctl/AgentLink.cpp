@@ -136,6 +136,8 @@ CommandResult AgentLink::run(const std::string& command, int timeoutSeconds, con
         if (now >= deadlineMs) {
             result.outcome = Outcome::Timeout;
             result.text = "no result after " + std::to_string(timeoutSeconds) + " s";
+            // Still in the agent: its result, when it comes, is not a later run's.
+            m_owed[command]++;
             break;
         }
         NewLines lines;

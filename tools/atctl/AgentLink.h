@@ -51,8 +51,8 @@ private:
     bool takeLines(const std::string& command, NewLines& lines, CommandResult* result);
 
     std::unique_ptr<Transport> m_transport;
-    // Results the agent still owes the log for commands it reported lost:
-    // when they come, they are not a later command's.
+    // Results the agent still owes the log for commands it reported lost or
+    // that timed out: when they come, they are not a later command's.
     std::map<std::string, int> m_owed;
 };
 

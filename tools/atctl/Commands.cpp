@@ -127,6 +127,16 @@ bool directCommandNumber(const std::string& name, int* number) {
     return false;
 }
 
+bool isServed(const std::string& command) {
+    int type = 0;
+    int number = 0;
+    if (sscanf(command.c_str(), "%d %d", &type, &number) != 2 || type != kDirectType) return false;
+    for (const DirectCommand& direct : kDirect) {
+        if (direct.number == number) return *direct.checks != 0;
+    }
+    return false;
+}
+
 void printCommandList(FILE* out) {
     fprintf(out, "TYPE       CMD  NAME                              PARAMETERS\n");
     for (const DirectCommand& command : kDirect) {

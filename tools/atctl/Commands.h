@@ -35,6 +35,10 @@ const DirectCommand* directCommands(size_t* count);
 bool typeNumber(const std::string& name, int* number);
 bool directCommandNumber(const std::string& name, int* number);
 
+// Whether the agent serves `command` ("TYPE CMD [P...]" in numbers): a
+// direct command of its suite that checks something.
+bool isServed(const std::string& command);
+
 // What `atctl --list` prints: one direct command a line.
 void printCommandList(FILE* out);
 

@@ -90,7 +90,11 @@ bool LocalTransport::open(std::string* error) {
 // after the first command is missed; a failure leaves no pipe open.
 bool LocalTransport::openOnce(std::string* error) {
     if (!m_log.isOpen() && !m_log.open(m_paths.log, error)) {
-        *error = "no test log: " + *error;
+        struct stat st;
+        // Neither pipe nor log: no agent has run here, which says more than a missing log.
+        *error = stat(m_paths.pipe.c_str(), &st) != 0 ? "atagent is not running here: no command pipe at " +
+                                                                m_paths.pipe + " and no test log at " + m_paths.log
+                                                      : "no test log: " + *error;
         return false;
     }
     if (!m_paths.console.empty() && !m_console.isOpen() && !m_console.open(m_paths.console, error)) {

@@ -23,11 +23,12 @@ void RunTally::testFinished(const TestRecord& record) {
 
 void RunTally::print(FILE* out, bool soak) const {
     if (soak) {
-        fprintf(out, "%6s %6s %6s %9s  %s\n", "runs", "passed", "failed", "seconds", "test");
+        fprintf(out, "%6s %6s %6s %12s %7s %9s  %s\n", "runs", "passed", "FAIL", "TIMEOUT/LOST", "NOT RUN", "seconds",
+                "test");
         for (const std::string& key : m_order) {
             const Totals& test = m_perTest.at(key);
-            fprintf(out, "%6d %6d %6d %9.1f  %s\n", test.tests, test.passed, test.tests - test.passed, test.seconds,
-                    key.substr(key.find('\n') + 1).c_str());
+            fprintf(out, "%6d %6d %6d %12d %7d %9.1f  %s\n", test.tests, test.passed, test.failed, test.errors,
+                    test.notRun, test.seconds, key.substr(key.find('\n') + 1).c_str());
         }
     }
     fprintf(out, "%s: %d passed, %d failed, %d timed out or lost, %d not run, %.1f s\n",

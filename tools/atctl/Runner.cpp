@@ -1,6 +1,7 @@
 #include "Runner.h"
 
 #include "Cancel.h"
+#include "FailureReason.h"
 #include "ProgressLine.h"
 #include "Selection.h"
 
@@ -19,8 +20,6 @@ std::string stopReason(const TestRecord& record, const Options& options) {
     switch (record.result.outcome) {
         case Outcome::Pass:
             return "";
-        case Outcome::Timeout:
-            return "not sent: the agent is still busy with " + record.entry.name;
         case Outcome::AgentGone:
             return "not sent: no agent";
         case Outcome::NotRun:
@@ -42,30 +41,39 @@ RunOutcome runTests(AgentLink& link, const std::vector<PlanEntry>& tests, const 
     RoundOrder order(tests.size(), options.shuffle, seed);
     ProgressLine progress;
     const bool soak = isSoak(options);
-    std::string stop;
+    std::string stop;  // why the rest of the run is not sent
     while (stop.empty() && cancelSignal() == 0 && moreRounds(options, outcome.rounds)) {
         outcome.rounds++;
         const std::vector<size_t> round = order.next();
+        std::string skip;  // why the rest of this round is not sent
         for (size_t i = 0; i < round.size(); i++) {
             TestRecord record{tests[round[i]], {}, outcome.rounds};
             if (stop.empty() && cancelSignal() != 0) stop = "not run: cancelled";
-            if (!stop.empty()) {
+            const std::string& notSent = stop.empty() ? skip : stop;
+            if (!notSent.empty()) {
                 // A stopped soak run ends where it was stopped.
                 if (options.forever && cancelSignal() != 0) break;
-                record.result.text = stop;
+                record.result.text = notSent;
             } else {
                 progress.start({i + 1, round.size(), outcome.rounds, soak}, record.entry.name);
                 record.result = link.run(
                         record.entry.command, timeoutFor(record.entry, options),
                         [&](int seconds, const std::vector<std::string>& lines) { progress.update(seconds, lines); });
                 progress.finish();
+                const std::string reason =
+                        failureReason(record.entry.command, record.result, !options.paths.console.empty());
+                if (!reason.empty()) record.result.text = reason;
                 if (record.result.outcome == Outcome::AgentGone) outcome.agentGone = true;
                 if (options.forever && cancelSignal() != 0 && record.result.outcome == Outcome::NotRun) break;
+                if (record.result.outcome == Outcome::Timeout) {
+                    skip = "not sent: the agent is still busy with " + record.entry.name;
+                }
                 stop = stopReason(record, options);
             }
+            // In the reports first: a test run on the screen is one a kill cannot take back.
+            finished(observers, record);
             printRecord(out, record, soak);
             if (record.result.outcome == Outcome::AgentGone) fprintf(stderr, "atctl: %s\n", record.result.text.c_str());
-            finished(observers, record);
         }
     }
     outcome.cancelled = cancelSignal() != 0;

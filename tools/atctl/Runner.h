@@ -1,11 +1,11 @@
 // Runs the selected tests round after round, as the options ask, and hands
 // each test run to the run's observers as it ends. The rules that end a run early:
-// - a time-out: the agent is still busy with the command, so later results
-//   could not be told apart; the rest of the round is NOT RUN;
+// - a time-out: the agent is still busy with the command, so the rest of the
+//   round is NOT RUN; the next round is sent (behind it, if it never ends);
 // - the agent or the link gone: the rest is NOT RUN;
 // - --stop-on-fail and --until-fail: the first test that does not pass;
 // - SIGINT or SIGTERM: the test in flight and the rest are NOT RUN (with
-//   --forever the stop is the run's end, and the test in flight is dropped).
+//   --forever the test in flight and the rest of the round are left out).
 #ifndef ATCTL_RUNNER_H
 #define ATCTL_RUNNER_H
 

@@ -148,8 +148,8 @@ bool narrowToLastFailed(results::ResultStore& store, const RunStart& start, std:
     return !chosen.empty();
 }
 
-int exitStatus(const RunOutcome& run, const Totals& totals, const Options& options, bool reportsWritten) {
-    if (run.cancelled && !options.forever) return 128 + cancelSignal();
+int exitStatus(const RunOutcome& run, const Totals& totals, bool reportsWritten) {
+    if (run.cancelled) return 128 + cancelSignal();
     if (!reportsWritten) return kExitReport;
     if (run.agentGone) return kExitNoAgent;
     return totals.passed == totals.tests ? 0 : kExitFailed;
@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
     }
     tally.print(stdout, soak);
 
-    const int status = exitStatus(run, tally.totals(), options, reports.written());
+    const int status = exitStatus(run, tally.totals(), reports.written());
     for (RunObserver* observer : observers) observer->runEnded(status, epochMs());
     return status;
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -155,14 +156,15 @@ TEST_F(AgentLinkTest, ReportsAnAgentThatStopsReading) {
 TEST_F(AgentLinkTest, TimesOutAndShowsTheScanProgressMeanwhile) {
     mPaths.console = mDir + "/console";
     std::ofstream(mPaths.console) << "u8Percent = 1\n";  // before the command: not its progress
-    std::thread::id agentThread;
     bool answered = false;
     int fdHeld = -1;
+    std::promise<void> timedOut;
+    std::future<void> runEnded = timedOut.get_future();
     startAgent(1, [&](int fd, const std::string&) {
         std::ofstream(mPaths.console, std::ios::app) << "u8Percent = 50\nu32FrequencyKHz = 471250\n" << std::flush;
         fdHeld = fd;
         answered = true;
-        sleep(2);  // a test that does not end within the time-out; keeps the pipe open meanwhile
+        runEnded.wait();  // a test that does not end within the time-out; keeps the pipe open meanwhile
     });
     AgentLink link;
     openLink(link);
@@ -172,6 +174,7 @@ TEST_F(AgentLinkTest, TimesOutAndShowsTheScanProgressMeanwhile) {
     });
     EXPECT_EQ(Outcome::Timeout, result.outcome);
     EXPECT_EQ("no result after 1 s", result.text);
+    timedOut.set_value();
     mAgent.join();
     EXPECT_TRUE(answered);
     EXPECT_NE(-1, fdHeld);

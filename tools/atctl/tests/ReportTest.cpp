@@ -88,13 +88,15 @@ TEST(ReportTest, SummarySaysOneTestInTheSingular) {
 
 TEST(ReportTest, ASoakSummaryCountsTheRunsOfEachTest) {
     const std::vector<TestRecord> runs = {
-            record("hdmi", "p", Outcome::Pass, 1.0, 1), record("scan", "p", Outcome::Pass, 4.0, 1),
-            record("scan", "p", Outcome::Timeout, 60.0, 2), record("hdmi", "p", Outcome::Pass, 1.0, 2)};
+            record("hdmi", "p", Outcome::Pass, 1.0, 1),      record("scan", "p", Outcome::Pass, 4.0, 1),
+            record("scan", "p", Outcome::Timeout, 60.0, 2),  record("hdmi", "p", Outcome::Pass, 1.0, 2),
+            record("scan", "p", Outcome::Malformed, 3.0, 3), record("hdmi", "p", Outcome::NotRun, 0, 3),
+            record("scan", "p", Outcome::AgentGone, 0, 4)};
     EXPECT_EQ(
-            "  runs passed failed   seconds  test\n"
-            "     2      2      0       2.0  hdmi\n"
-            "     2      1      1      64.0  scan\n"
-            "4 test runs: 3 passed, 0 failed, 1 timed out or lost, 0 not run, 66.0 s\n",
+            "  runs passed   FAIL TIMEOUT/LOST NOT RUN   seconds  test\n"
+            "     3      2      0            0       1       2.0  hdmi\n"
+            "     4      1      1            1       1      67.0  scan\n"
+            "7 test runs: 3 passed, 1 failed, 1 timed out or lost, 2 not run, 69.0 s\n",
             summary(runs, true));
 }
 
