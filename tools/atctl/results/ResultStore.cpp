@@ -1,6 +1,6 @@
 #include "ResultStore.h"
 
-#include <set>
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +9,9 @@
 namespace atctl::results {
 
 namespace {
+
+// Well under SQLite's and PostgreSQL's limits on parameters of one statement.
+const size_t kRunsPerQuery = 500;
 
 const char kRunColumns[] =
         "id, tv, started_ms, ended_ms, plans, shuffled, seed, repeat_count, forever, until_fail, exit_status,"
@@ -59,6 +62,7 @@ StoredResult resultFrom(const Row& r) {
     result.console = listFrom(r[7].text);
     result.startMs = number(r[8], 0);
     result.seconds = std::stod(r[9].text);
+    result.id = number(r[10], 0);
     return result;
 }
 
@@ -123,19 +127,25 @@ bool ResultStore::lastRunOf(const std::string& tv, const std::vector<std::string
 bool ResultStore::resultsOf(const std::vector<StoredRun>& runs, std::vector<StoredResult>* results,
                             std::string* error) {
     results->clear();
-    if (runs.empty()) return true;
-    std::vector<Row> rows;
     // The runs of one TV are not consecutive ids when several TVs write, so
-    // the rows of the id range are narrowed to the runs asked for.
-    std::set<long long> wanted;
-    for (const StoredRun& run : runs) wanted.insert(run.id);
-    const std::string sql =
-            "SELECT run_id, round, plan, name, command, verdict, text, console, started_ms, seconds FROM results"
-            " WHERE run_id >= $1 AND run_id <= $2 ORDER BY id";
-    if (!m_db->exec(sql, {runs.front().id, runs.back().id}, &rows, error)) return false;
-    for (const Row& r : rows) {
-        if (wanted.count(number(r[0], 0)) != 0) results->push_back(resultFrom(r));
+    // they are asked for by id, in batches within both engines' limit of
+    // parameters, and put back into the order they were written.
+    for (size_t from = 0; from < runs.size(); from += kRunsPerQuery) {
+        const size_t to = std::min(runs.size(), from + kRunsPerQuery);
+        std::string sql =
+                "SELECT run_id, round, plan, name, command, verdict, text, console, started_ms, seconds, id"
+                " FROM results WHERE run_id IN (";
+        std::vector<Value> ids;
+        for (size_t i = from; i < to; i++) {
+            ids.push_back(runs[i].id);
+            sql += (i == from ? "$" : ", $") + std::to_string(ids.size());
+        }
+        std::vector<Row> rows;
+        if (!m_db->exec(sql + ") ORDER BY id", ids, &rows, error)) return false;
+        for (const Row& r : rows) results->push_back(resultFrom(r));
     }
+    std::stable_sort(results->begin(), results->end(),
+                     [](const StoredResult& a, const StoredResult& b) { return a.id < b.id; });
     return true;
 }
 

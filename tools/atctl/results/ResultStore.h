@@ -29,6 +29,7 @@ struct StoredRun {
 };
 
 struct StoredResult {
+    long long id = 0;  // in the order written
     long long runId = 0;
     long long round = 1;
     std::string plan;

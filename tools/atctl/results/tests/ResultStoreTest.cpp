@@ -149,6 +149,27 @@ TEST_P(ResultStoreTest, LastRunOfIsTheSamePlansOnTheSameTv) {
     }
 }
 
+// More runs than one query asks for, their results written across them: the
+// results of the runs asked for come back whole, in the order written.
+TEST_P(ResultStoreTest, ResultsOfManyRunsComeInTheOrderWritten) {
+    std::unique_ptr<ResultStore> store = open();
+    std::string error;
+    const int kRuns = 1100;
+    std::vector<long long> ids(kRuns);
+    for (int i = 0; i < kRuns; i++) {
+        ASSERT_TRUE(store->addRun(runStart(i % 2 == 0 ? "even" : "odd"), "0.1.0", &ids[size_t(i)], &error)) << error;
+    }
+    for (int i = kRuns - 1; i >= 0; i--) {
+        ASSERT_TRUE(store->addResult(ids[size_t(i)], record("t" + std::to_string(i), Outcome::Pass), &error)) << error;
+    }
+    std::vector<StoredRun> runs;
+    std::vector<StoredResult> results;
+    ASSERT_TRUE(store->lastRuns("even", kRuns, &runs, &error) && store->resultsOf(runs, &results, &error)) << error;
+    ASSERT_EQ(size_t(kRuns / 2), results.size());
+    for (size_t i = 0; i < results.size(); i++)
+        EXPECT_EQ("t" + std::to_string(kRuns - 2 - 2 * int(i)), results[i].name);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ResultStoreTest, ::testing::Values(Engine::Sqlite, Engine::Postgres), engineName);
 
 TEST(ResultStoreOpen, ADatabaseThatCannotBeOpenedSaysWhy) {
