@@ -28,7 +28,9 @@ void printHistory(FILE* out, const std::vector<StoredRun>& runs, const std::vect
         }
         std::string notes = test.flaky ? "  flaky (" + std::to_string(test.flips) + " flips)" : "";
         if (test.failing) notes += "  " + failingSince(test);
-        fprintf(out, "  %-*s  %3.0f%%  %5.2fs  %5.2fs  %s%s\n", int(width), test.strip.c_str(), test.passRate * 100,
+        // A test that never ran has no rate, which 0% would misstate.
+        const std::string rate = test.ran == 0 ? "-" : std::to_string(int(test.passRate * 100 + 0.5)) + "%";
+        fprintf(out, "  %-*s  %4s  %5.2fs  %5.2fs  %s%s\n", int(width), test.strip.c_str(), rate.c_str(),
                 test.medianSeconds, test.lastSeconds, test.name.c_str(), notes.c_str());
     }
 }
