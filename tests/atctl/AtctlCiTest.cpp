@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -166,6 +167,31 @@ TEST_F(AtctlCiTest, ALostResultIsLostAndFailsTheRun) {
             << output;
     EXPECT_NE(std::string::npos, output.find("1 test: 0 passed, 0 failed, 1 timed out or lost, 0 not run, ")) << output;
     EXPECT_EQ("LOST", nlohmann::json::parse(readFile(json))["tests"][0]["verdict"]) << readFile(json);
+}
+
+// The test log rotated away, or truncated, in the middle of a run: the
+// results after it are in the new file, and atctl reads them there.
+TEST_F(AtctlCiTest, ARotatedOrTruncatedLogIsFollowedToTheNewFile) {
+    ASSERT_NO_FATAL_FAILURE(startAgent());
+    const std::string plan = writeFile("p.plan", "a 17 89 0\nb 17 89 1\nc 17 89 0\n");
+    const struct {
+        const char* name;
+        std::function<void(const std::string& log)> replace;
+    } cases[] = {
+            {"moved away, a new one in its place",
+             [](const std::string& log) {
+                 ASSERT_EQ(0, rename(log.c_str(), (log + ".1").c_str()));
+                 std::ofstream(log).flush();
+             }},
+            {"truncated", [](const std::string& log) { ASSERT_EQ(0, truncate(log.c_str(), 0)); }},
+    };
+    for (const auto& c : cases) {
+        auto run = startAtctl({"--timeout", "20", plan});
+        ASSERT_TRUE(run->waitForOutput("PASS      a  (17 89 0, ")) << c.name;
+        c.replace(logPath());
+        EXPECT_EQ(0, run->wait()) << c.name << "\n" << run->output();
+        EXPECT_NE(std::string::npos, run->output().find("3 tests: 3 passed, ")) << c.name << "\n" << run->output();
+    }
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ public:
     // Its exit status once it ended (minus the signal that ended it), -1000 after `timeoutMs`.
     int wait(int timeoutMs = 120000);
     std::string output();
+    pid_t pid() const { return m_pid; }
 
 private:
     pid_t m_pid = -1;

@@ -39,6 +39,8 @@ public:
 
     // Fails with a reason when no agent reads the pipe (after paths.waitSeconds).
     bool open(const AgentPaths& paths, std::string* error, const Reach& reach = Reach());
+    // After a failed open: whether another atctl drives the agent.
+    bool drivenByAnother() const { return m_transport != nullptr && m_transport->drivenByAnother(); }
     // Makes sure the agent is not still running a command sent before (by an
     // earlier run that timed out or was stopped): says so on `messages`, waits
     // for it while its time-out lasts, and fails if it does not end by then.

@@ -1,4 +1,7 @@
-// Follows a file that another process appends to, line by line.
+// Follows a file that another process appends to, line by line, as
+// `tail -F` does: a file rotated away (moved, a new one in its place) is
+// read to its end and the new one from its start; a truncated one from its
+// new start.
 #ifndef ATCTL_FILETAIL_H
 #define ATCTL_FILETAIL_H
 
@@ -28,8 +31,17 @@ public:
     void skipToEnd();
     // The complete lines written since the last call, without their '\n'.
     std::vector<std::string> newLines();
+    // Whether the path was found to name a new file since the last call (a
+    // watch on the old one no longer sees its changes).
+    bool takeReopened();
 
 private:
+    // Moves to the file now at the path, or to the start of a truncated one;
+    // false if neither happened.
+    bool follow();
+
+    std::string m_path;
+    bool m_reopened = false;
     int m_fd = -1;
     std::string m_partial;
 };

@@ -10,6 +10,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "Cancel.h"
 #include "SentNote.h"
 
@@ -18,6 +20,8 @@ namespace atctl {
 namespace {
 
 const int kRetryMs = 100;
+// How soon a rotated or truncated log or console is seen when nothing else wakes the wait.
+const int kFollowCheckMs = 250;
 
 // A writer's end of a pipe opened without blocking: with no reader the
 // open fails (ENXIO) instead of waiting for one.
@@ -74,7 +78,7 @@ bool LocalTransport::open(std::string* error) {
     // again every tenth of a second until it does or the time is up.
     const long long deadline = monotonicMs() + m_waitSeconds * 1000LL;
     while (!openOnce(error)) {
-        if (monotonicMs() >= deadline || cancelSignal() != 0) return false;
+        if (m_drivenByAnother || monotonicMs() >= deadline || cancelSignal() != 0) return false;
         usleep(kRetryMs * 1000);
     }
     const std::string path = notePath(m_paths.log);
@@ -97,6 +101,11 @@ bool LocalTransport::openOnce(std::string* error) {
                                                       : "no test log: " + *error;
         return false;
     }
+    if (!m_locked && !m_lock.take(m_paths.log, error)) {
+        m_drivenByAnother = true;
+        return false;
+    }
+    m_locked = true;
     if (!m_paths.console.empty() && !m_console.isOpen() && !m_console.open(m_paths.console, error)) {
         *error = "no console output: " + *error;
         return false;
@@ -184,17 +193,27 @@ bool LocalTransport::takeLines(NewLines* lines) {
     const size_t before = lines->log.size() + lines->console.size();
     // The log first: once a result is there, so is all that the test printed before it.
     for (std::string& line : m_log.newLines()) lines->log.push_back(std::move(line));
+    watchAgain(m_log, m_paths.log);
     if (m_console.isOpen()) {
         for (std::string& line : m_console.newLines()) lines->console.push_back(std::move(line));
+        watchAgain(m_console, m_paths.console);
     }
     return lines->log.size() + lines->console.size() > before;
+}
+
+void LocalTransport::watchAgain(FileTail& tail, const std::string& path) {
+    if (tail.takeReopened() && inotify_add_watch(m_inotify, path.c_str(), IN_MODIFY) < 0) {
+        fprintf(stderr, "atctl: cannot watch %s again: %s; looking every %d ms instead\n", path.c_str(),
+                strerror(errno), kFollowCheckMs);
+    }
 }
 
 WaitStatus LocalTransport::wait(int waitMs, NewLines* lines, std::string* error) {
     if (takeLines(lines)) return WaitStatus::Ready;
     // The pipe's writer end reports POLLERR once the agent has closed its end.
     pollfd fds[3] = {{m_inotify, POLLIN, 0}, {m_pipe, 0, 0}, {cancelFd(), POLLIN, 0}};
-    if (poll(fds, 3, waitMs) < 0 && errno != EINTR) {
+    // A rotation changes the path, not the watched file: look again meanwhile.
+    if (poll(fds, 3, std::min(waitMs, kFollowCheckMs)) < 0 && errno != EINTR) {
         *error = std::string("cannot wait for the result: ") + strerror(errno);
         return WaitStatus::Lost;
     }

@@ -1,8 +1,10 @@
 // An agent on this host: the pipe written directly, the log and console
-// followed with inotify, the sent-command note beside the log.
+// followed with inotify, the sent-command note and the driver's lock beside
+// the log.
 #ifndef ATCTL_LOCALTRANSPORT_H
 #define ATCTL_LOCALTRANSPORT_H
 
+#include "DriverLock.h"
 #include "FileTail.h"
 #include "Transport.h"
 
@@ -24,12 +26,15 @@ private:
     bool writePipe(const std::string& line, long long deadlineMs, std::string* error);
     void writeNote(const std::string& command, int timeoutSeconds);
     bool takeLines(NewLines* lines);
+    void watchAgain(FileTail& tail, const std::string& path);
 
     AgentPaths m_paths;
     int m_waitSeconds;
     int m_pipe = -1;
     int m_inotify = -1;
     int m_note = -1;
+    LocalDriverLock m_lock;
+    bool m_locked = false;
     FileTail m_log;
     FileTail m_console;
 };

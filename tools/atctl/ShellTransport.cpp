@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "Cancel.h"
+#include "DriverLock.h"
 #include "FileTail.h"
 #include "SentNote.h"
 
@@ -20,6 +21,13 @@ namespace {
 // Time for a shell command to reach the TV (an ssh handshake) and answer.
 const int kConnectSeconds = 15;
 const char kErrorMark = '!';
+// How long a link command may take to end: by itself once its input ends,
+// after SIGTERM before it is killed, and once its output ended.
+const int kInputEndMs = 500;
+const int kGraceMs = 1000;
+const int kEndWaitMs = 2000;
+const int kReapPollMs = 10;
+const char kDrivenMark = '#';
 
 std::string readerScript(const AgentPaths& paths) {
     std::string files = paths.console.empty() ? "" : shellQuote(paths.console) + " ";
@@ -31,11 +39,35 @@ std::string readerScript(const AgentPaths& paths) {
            "exec tail -n 0 -v -F " + files;
 }
 
+// The writer holds the driver's lock while it lives: taken as the local
+// one is (written whole, then linked into place; a dead holder's taken
+// over), removed when its input ends or it is stopped.
+std::string lockScript(const AgentPaths& paths) {
+    Driver me = thisDriver();
+    return "k=" + shellQuote(lockPath(paths.log)) + "; d=" +
+           shellQuote(std::to_string(me.atctlPid) + " " + me.host + " " + std::to_string(me.startEpochSeconds)) +
+           "\n"
+           "take() { printf '%s %s\\n' $$ \"$d\" >\"$k.$$\" 2>/dev/null && ln \"$k.$$\" \"$k\" 2>/dev/null; r=$?;"
+           " rm -f \"$k.$$\"; return $r; }\n"
+           "held() { read -r h o <\"$k\" 2>/dev/null && [ -n \"$h\" ] && kill -0 \"$h\" 2>/dev/null; }\n"
+           "if ! take; then\n"
+           "  if held; then echo \"#$h $o\"; exit 1; fi\n"
+           "  rm -f \"$k\"\n"
+           "  if ! take; then\n"
+           "    if held; then echo \"#$h $o\"; exit 1; fi\n"
+           "    echo \"?cannot take the driver's lock at $k: a second atctl will not be refused\"\n"
+           "  fi\n"
+           "fi\n"
+           "trap 'read -r h o <\"$k\" 2>/dev/null; [ \"$h\" = $$ ] && rm -f \"$k\"' EXIT\n"
+           "trap 'exit 1' HUP INT TERM PIPE\n";
+}
+
 std::string writerScript(const AgentPaths& paths) {
     return "p=" + shellQuote(paths.pipe) + "; l=" + shellQuote(paths.log) + "; j=" + shellQuote(notePath(paths.log)) +
            "\n"
            "[ -p \"$p\" ] || { echo \"!no command pipe at $p; is atagent running?\"; exit 1; }\n"
-           "[ -r \"$l\" ] || { echo \"!no test log at $l\"; exit 1; }\n"
+           "[ -r \"$l\" ] || { echo \"!no test log at $l\"; exit 1; }\n" +
+           lockScript(paths) +
            ": >>\"$j\" 2>/dev/null || echo \"?cannot keep the note of sent commands at $j\"\n"
            "exec 3>\"$p\" || { echo \"!cannot open $p\"; exit 1; }\n"
            "echo ready\n"
@@ -76,11 +108,31 @@ std::string shellQuote(const std::string& text) {
 }
 
 RemoteCommand::~RemoteCommand() {
+    const bool hadInput = m_input >= 0;
+    // The end of its input ends the writer, which then removes its lock.
     if (m_input >= 0) close(m_input);
     if (m_output >= 0) close(m_output);
-    if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
+    if (m_pid <= 0) return;
+    if (!(hadInput && reaped(kInputEndMs))) {
+        kill(-m_pid, SIGTERM);
+        if (!reaped(kGraceMs)) {
+            kill(-m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    // What it left running in its group, such as a child that holds the output open.
+    kill(-m_pid, SIGKILL);
+}
+
+bool RemoteCommand::reaped(int waitMs) {
+    const long long deadline = monotonicMs() + waitMs;
+    for (;;) {
+        if (m_reaped || waitpid(m_pid, &m_status, WNOHANG) == m_pid) {
+            m_reaped = true;
+            return true;
+        }
+        if (monotonicMs() >= deadline) return false;
+        usleep(kReapPollMs * 1000);
     }
 }
 
@@ -95,6 +147,8 @@ bool RemoteCommand::start(const std::string& via, const std::string& script, boo
     const std::string commandLine = "exec " + via + " " + shellQuote(script);
     m_pid = fork();
     if (m_pid == 0) {
+        // A group of its own, so that its children are ended with it.
+        setpgid(0, 0);
         dup2(out[1], STDOUT_FILENO);
         if (withInput) dup2(in[0], STDIN_FILENO);
         execl("/bin/sh", "sh", "-c", commandLine.c_str(), static_cast<char*>(nullptr));
@@ -139,17 +193,9 @@ bool RemoteCommand::waitLine(long long deadlineMs, std::vector<std::string>* lin
 }
 
 std::string RemoteCommand::endDescription() {
-    int status = 0;
-    for (int tries = 0; tries < 20; tries++) {
-        const pid_t done = waitpid(m_pid, &status, WNOHANG);
-        if (done == m_pid) {
-            m_pid = -1;
-            if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
-            return std::string("signal ") + strsignal(WTERMSIG(status));
-        }
-        usleep(100000);
-    }
-    return "its output ended";
+    if (!reaped(kEndWaitMs)) return "its output ended";
+    if (WIFEXITED(m_status)) return "exit status " + std::to_string(WEXITSTATUS(m_status));
+    return std::string("signal ") + strsignal(WTERMSIG(m_status));
 }
 
 bool ShellTransport::startReader(std::string* error) {
@@ -189,6 +235,12 @@ bool ShellTransport::startWriter(std::string* error) {
         if (remoteError(lines, error)) return false;
         for (const std::string& line : lines) {
             if (line == "ready") return true;
+            Driver holder;
+            if (!line.empty() && line[0] == kDrivenMark && parseDriver(line.substr(1), &holder)) {
+                *error = drivenText(holder);
+                m_drivenByAnother = true;
+                return false;
+            }
             if (!line.empty() && line[0] == '?') fprintf(stderr, "atctl: %s\n", line.c_str() + 1);
         }
         if (!open) {
@@ -210,7 +262,12 @@ bool ShellTransport::readNote(std::string* note, long long* logSize, std::vector
     if (!reading.start(m_reach.via, noteScript(m_paths), false, error)) return false;
     const long long deadline = monotonicMs() + kConnectSeconds * 1000LL;
     std::vector<std::string> lines;
+    // Until its output ends, or it ended and a child of it only holds the output open.
     while (reading.waitLine(deadline, &lines)) {
+        if (reading.reaped(0)) {
+            reading.waitLine(monotonicMs(), &lines);
+            break;
+        }
         if (monotonicMs() >= deadline || cancelSignal() != 0) {
             *error = "no answer through `" + m_reach.via + "` within " + std::to_string(kConnectSeconds) + " s";
             return false;

@@ -12,7 +12,9 @@
 
 namespace atctl {
 
-// A child `/bin/sh -c "VIA 'SCRIPT'"`, with pipes to its standard input and from its output.
+// A child `/bin/sh -c "VIA 'SCRIPT'"`, with pipes to its standard input and
+// from its output, in a process group of its own: at the end it and all its
+// children are ended, after a short grace, however they treat SIGTERM.
 class RemoteCommand {
 public:
     ~RemoteCommand();
@@ -25,9 +27,13 @@ public:
     bool waitLine(long long deadlineMs, std::vector<std::string>* lines);
     // The exit status once it ended (reaped), a description of it.
     std::string endDescription();
+    // Whether it ended, waiting up to `waitMs` for it.
+    bool reaped(int waitMs);
 
 private:
     pid_t m_pid = -1;
+    bool m_reaped = false;
+    int m_status = 0;
     int m_input = -1;
     int m_output = -1;
     std::string m_buffer;

@@ -44,6 +44,12 @@ public:
     // `waitMs` if there are none yet. Lost: the agent or the link is gone
     // (the lines that came before still count); Cancelled: a stop was asked.
     virtual WaitStatus wait(int waitMs, NewLines* lines, std::string* error) = 0;
+
+    // After a failed open: whether another atctl drives the agent (the error names it).
+    bool drivenByAnother() const { return m_drivenByAnother; }
+
+protected:
+    bool m_drivenByAnother = false;
 };
 
 std::unique_ptr<Transport> makeTransport(const AgentPaths& paths, const Reach& reach);

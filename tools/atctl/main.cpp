@@ -193,6 +193,12 @@ int main(int argc, char** argv) {
         printSchedule(stdout, tests, options, seed);
         return 0;
     }
+    if (!installCancelHandlers()) return fail(kExitUsage, std::string("cannot handle signals: ") + strerror(errno));
+    AgentLink link;
+    const bool opened = link.open(options.paths, &error, options.reach);
+    // Refused before anything, the reports too: they may be the running one's.
+    if (!opened && link.drivenByAnother()) return fail(kExitNoAgent, error);
+
     const bool soak = isSoak(options);
     ReportWriter reports(options.junit, options.json, soak);
     RunTally tally;
@@ -208,14 +214,9 @@ int main(int argc, char** argv) {
         for (size_t started = 0; started < i; started++) observers[started]->runEnded(kExitReport, epochMs());
         return fail(kExitReport, error);
     }
-    if (!installCancelHandlers()) {
-        for (RunObserver* observer : observers) observer->runEnded(kExitUsage, epochMs());
-        return fail(kExitUsage, std::string("cannot handle signals: ") + strerror(errno));
-    }
 
-    AgentLink link;
     RunOutcome run;
-    if (link.open(options.paths, &error, options.reach) && link.settle(stderr, &error)) {
+    if (opened && link.settle(stderr, &error)) {
         run = runTests(link, tests, options, seed, stdout, observers);
     } else {
         fprintf(stderr, "atctl: %s\n", error.c_str());
