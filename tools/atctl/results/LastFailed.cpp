@@ -28,7 +28,8 @@ bool lastFailed(ResultStore& store, const std::string& tv, const std::vector<std
     }
     chosen->clear();
     for (const PlanEntry& test : tests) {
-        const auto result = passed.find({test.plan, test.name});
+        // Names are kept with bytes outside printable ASCII escaped.
+        const auto result = passed.find({printableBytes(test.plan), printableBytes(test.name)});
         if (result == passed.end() || !result->second) chosen->push_back(test);
     }
     *said = "--last-failed: " + std::to_string(chosen->size()) + " of " + std::to_string(tests.size()) +

@@ -43,8 +43,13 @@ bool PostgresDatabase::open(const std::string& uri, std::string* error) {
     // A server that does not answer at all (a host gone, packets dropped)
     // must not hold the run: the connection gives up after some seconds,
     // at the start and in the middle. What the URI sets itself wins.
-    const char* keywords[] = {"connect_timeout", "tcp_user_timeout", "keepalives_idle", "keepalives_interval",
-                              "keepalives_count", "dbname", nullptr};
+    const char* keywords[] = {"connect_timeout",
+                              "tcp_user_timeout",
+                              "keepalives_idle",
+                              "keepalives_interval",
+                              "keepalives_count",
+                              "dbname",
+                              nullptr};
     const char* values[] = {"10", "10000", "10", "2", "3", uri.c_str(), nullptr};
     m_conn = PQconnectdbParams(keywords, values, 1);
     m_where = uri;

@@ -17,7 +17,9 @@ const char kRunColumns[] =
         "id, tv, started_ms, ended_ms, plans, shuffled, seed, repeat_count, forever, until_fail, exit_status,"
         " atctl_version";
 
-std::string listText(const std::vector<std::string>& items) { return nlohmann::json(items).dump(); }
+std::string listText(const std::vector<std::string>& items) {
+    return nlohmann::json(items).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 // The console as the agent printed it, bytes that are not text escaped.
 std::string consoleText(const std::vector<std::string>& lines) {
@@ -79,7 +81,7 @@ bool ResultStore::addRun(const RunStart& start, const std::string& version, long
     const bool added = m_db->exec(
             "INSERT INTO runs (tv, started_ms, plans, shuffled, seed, repeat_count, forever, until_fail,"
             " atctl_version) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) RETURNING id",
-            {start.tv, start.startEpochMs, listText(start.plans), Value(start.shuffled ? 1LL : 0LL),
+            {printableBytes(start.tv), start.startEpochMs, listText(start.plans), Value(start.shuffled ? 1LL : 0LL),
              Value((long long)start.seed), start.repeat, Value(start.forever ? 1LL : 0LL),
              Value(start.untilFail ? 1LL : 0LL), version},
             &rows, error);
@@ -92,9 +94,10 @@ bool ResultStore::addResult(long long runId, const TestRecord& record, std::stri
     return m_db->exec(
             "INSERT INTO results (run_id, round, plan, name, command, verdict, text, console, started_ms, seconds)"
             " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
-            {runId, record.run, record.entry.plan, record.entry.name, record.entry.command,
-             outcomeName(record.result.outcome), printableBytes(record.result.text), consoleText(record.result.console),
-             record.result.startEpochMs, Value(std::to_string(record.result.seconds))},
+            {runId, record.run, printableBytes(record.entry.plan), printableBytes(record.entry.name),
+             record.entry.command, outcomeName(record.result.outcome), printableBytes(record.result.text),
+             consoleText(record.result.console), record.result.startEpochMs,
+             Value(std::to_string(record.result.seconds))},
             nullptr, error);
 }
 
@@ -107,7 +110,7 @@ bool ResultStore::lastRuns(const std::string& tv, long long count, std::vector<S
     std::vector<Row> rows;
     const std::string sql = std::string("SELECT ") + kRunColumns + " FROM runs WHERE ($1 = '' OR tv = $1)" +
                             " ORDER BY id DESC LIMIT $2";
-    if (!m_db->exec(sql, {tv, count}, &rows, error)) return false;
+    if (!m_db->exec(sql, {printableBytes(tv), count}, &rows, error)) return false;
     runs->clear();
     for (auto r = rows.rbegin(); r != rows.rend(); ++r) runs->push_back(runFrom(*r));
     return true;
@@ -118,7 +121,7 @@ bool ResultStore::lastRunOf(const std::string& tv, const std::vector<std::string
     std::vector<Row> rows;
     const std::string sql =
             std::string("SELECT ") + kRunColumns + " FROM runs WHERE tv = $1 AND plans = $2 ORDER BY id DESC LIMIT 1";
-    if (!m_db->exec(sql, {tv, listText(plans)}, &rows, error)) return false;
+    if (!m_db->exec(sql, {printableBytes(tv), listText(plans)}, &rows, error)) return false;
     *found = !rows.empty();
     if (*found) *run = runFrom(rows[0]);
     return true;

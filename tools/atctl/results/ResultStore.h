@@ -1,6 +1,7 @@
 // The run history: runs and their test results in a results database, the
 // one interface for SQLite and PostgreSQL. Each write is its own commit, so
-// what is written survives whatever becomes of the run after it.
+// what is written survives whatever becomes of the run after it. Texts are
+// kept with bytes outside printable ASCII written \xHH, as in the reports.
 #ifndef ATCTL_RESULTS_RESULTSTORE_H
 #define ATCTL_RESULTS_RESULTSTORE_H
 

@@ -170,6 +170,27 @@ TEST_P(ResultStoreTest, ResultsOfManyRunsComeInTheOrderWritten) {
         EXPECT_EQ("t" + std::to_string(kRuns - 2 - 2 * int(i)), results[i].name);
 }
 
+// Names from plan files and the command line are bytes; a server that keeps
+// UTF-8 refuses some, so they are kept escaped, found again the same way.
+TEST_P(ResultStoreTest, NamesThatAreNotTextAreKeptEscaped) {
+    Recorder recorder(open(), "0.1.0", stderr);
+    std::string error;
+    ASSERT_TRUE(recorder.runStarted(runStart("tv-\xc3", {"n\xffghtly.plan"}), &error)) << error;
+    TestRecord r = record("scan-\xff", Outcome::Pass);
+    r.entry.plan = "n\xffghtly";
+    recorder.testFinished(r);
+    EXPECT_FALSE(recorder.lost());
+    std::unique_ptr<ResultStore> reader = open();
+    const std::vector<StoredResult> results = resultsOf(*reader, "tv-\xc3");
+    ASSERT_EQ(1u, results.size());
+    EXPECT_EQ("scan-\\xff", results[0].name);
+    EXPECT_EQ("n\\xffghtly", results[0].plan);
+    StoredRun run;
+    bool found = false;
+    ASSERT_TRUE(reader->lastRunOf("tv-\xc3", {"n\xffghtly.plan"}, &run, &found, &error)) << error;
+    EXPECT_TRUE(found);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ResultStoreTest, ::testing::Values(Engine::Sqlite, Engine::Postgres), engineName);
 
 TEST(ResultStoreOpen, ADatabaseThatCannotBeOpenedSaysWhy) {
