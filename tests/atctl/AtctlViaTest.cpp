@@ -81,5 +81,98 @@ TEST_F(AtctlViaTest, ALinkThatDoesNotComeUpIsExitThree) {
     EXPECT_EQ(0u, output.find("atctl: no command pipe at " + dir() + "/nopipe; is atagent running?\n")) << output;
 }
 
+// Whether `pid` has ended: gone, or a zombie its new parent has not reaped yet.
+bool ended(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const size_t state = line.rfind(") ");
+    return state != std::string::npos && line[state + 2] == 'Z';
+}
+
+TEST_F(AtctlViaTest, TheDiagnosesSayWhatTheLinkDid) {
+    ASSERT_NO_FATAL_FAILURE(startAgent());
+    const std::string pids = dir() + "/pids";
+    const struct {
+        const char* name;
+        std::string script;
+        std::string said;
+    } cases[] = {
+            {"garbage", "printf '\\033[31m\\001%0300d\\n' 0\nexit 0\n",
+             "printed what is not atctl's: \"\\x1b[31m\\x01000"},
+            // Ended, with a child that holds the output open: not waited for, and the child ended with it.
+            {"a child holds the output", "(echo $$ >>" + pids + "; exec sleep 100) &\nexit 0\n", ": exit status 0\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string via = writeFile("via.sh", "#!/bin/sh\n" + c.script);
+        ASSERT_EQ(0, chmod(via.c_str(), 0700));
+        std::string output;
+        EXPECT_EQ(3, atctl({"--via", via, "--pipe", pipePath(), "--log", logPath(), "17", "8"}, &output)) << c.name;
+        EXPECT_NE(std::string::npos, output.find(c.said)) << c.name << "\n" << output;
+        EXPECT_EQ(std::string::npos, output.find('\033')) << c.name;
+    }
+    std::ifstream in(pids);
+    int children = 0;
+    for (int pid; in >> pid; children++) EXPECT_TRUE(ended(pid)) << pid;
+    EXPECT_EQ(1, children);
+}
+
+// A reader that freezes after its first line: the result is written on the
+// TV, and never reaches atctl.
+TEST_F(AtctlViaTest, ATimeoutOfAFrozenLinkSaysTheLogHoldsTheResult) {
+    ASSERT_NO_FATAL_FAILURE(startAgent());
+    const std::string via = writeFile("via.sh",
+                                      "#!/bin/sh\n"
+                                      "case \"$1\" in *'tail -n 0'*) sh -c \"$1\" | { head -n 1; exec sleep 100; } ;;\n"
+                                      "*) exec sh -c \"$1\" ;; esac\n");
+    ASSERT_EQ(0, chmod(via.c_str(), 0700));
+    std::string output;
+    EXPECT_EQ(1, atctl({"--via", via, "--pipe", pipePath(), "--log", logPath(), "--timeout", "3", "17", "89", "0"},
+                       &output));
+    EXPECT_NE(std::string::npos, output.find("TIMEOUT   17 89 0  (17 89 0, ")) << output;
+    EXPECT_NE(std::string::npos,
+              output.find("| no result after 3 s, but the test log holds its result, which did not reach atctl: "
+                          "AT_RESULT PASS \"17 89 0\" "))
+            << output;
+}
+
+// A reader that shows an old result line once the command is sent, as tail
+// -F does with a replaced file: it is not this run's result.
+TEST_F(AtctlViaTest, AnOldResultLineOnTheLinkIsNotTheCommandsResult) {
+    ASSERT_NO_FATAL_FAILURE(startAgent());
+    ASSERT_EQ("ok", mTv->control("scan-endless on"));
+    const std::string via = writeFile("via.sh",
+                                      "#!/bin/sh\n"
+                                      "case \"$1\" in *'tail -n 0'*) sh -c \"$1\" | {\n"
+                                      "  head -n 1\n"
+                                      "  while ! grep -q 'get command 17 4 9' " +
+                                              consolePath() +
+                                              "; do sleep 0.1; done\n"
+                                              "  echo 'AT_RESULT PASS \"17 4 9\" \"an old run of it\"'\n"
+                                              "  exec cat; } ;;\n"
+                                              "*) exec sh -c \"$1\" ;; esac\n");
+    ASSERT_EQ(0, chmod(via.c_str(), 0700));
+    std::string output;
+    EXPECT_EQ(1, atctl({"--via", via, "--pipe", pipePath(), "--log", logPath(), "--timeout", "3", "17", "4", "9"},
+                       &output));
+    EXPECT_NE(std::string::npos, output.find("TIMEOUT   17 4 9  (17 4 9, ")) << output;
+    EXPECT_EQ(std::string::npos, output.find("an old run of it")) << output;
+}
+
+// A link whose commands ignore SIGTERM: the run still ends, and so do they.
+TEST_F(AtctlViaTest, LinkCommandsThatIgnoreSigtermAreEndedAllTheSame) {
+    ASSERT_NO_FATAL_FAILURE(startAgent());
+    const std::string pids = dir() + "/pids";
+    const std::string via =
+            writeFile("via.sh", "#!/bin/sh\ntrap '' TERM\necho $$ >> " + pids + "\nexec sh -c \"$1\"\n");
+    ASSERT_EQ(0, chmod(via.c_str(), 0700));
+    std::string output;
+    EXPECT_EQ(0, atctl({"--via", via, "--pipe", pipePath(), "--log", logPath(), "17", "8"}, &output)) << output;
+    std::ifstream in(pids);
+    int commands = 0;
+    for (int pid; in >> pid; commands++) EXPECT_TRUE(ended(pid)) << pid;
+    EXPECT_EQ(4, commands);  // the reader, the writer, the note's reading and the result's check
+}
+
 }  // namespace
 }  // namespace koral::test

@@ -86,6 +86,23 @@ bool AgentLink::settleOwed(const ResultLine& parsed) {
     return true;
 }
 
+// A link that froze brings no result the agent did write: then the time-out
+// is the link's, and the log on the agent's side says so.
+std::string AgentLink::resultInLog(const std::string& command) {
+    std::string noteLine;
+    long long logSize = 0;
+    std::vector<std::string> since;
+    std::string error;
+    if (!m_transport->readNote(&noteLine, &logSize, &since, &error)) return "";
+    for (const std::string& line : since) {
+        ResultLine parsed;
+        if (parseResultLine(line, &parsed) && parsed.echo == command) {
+            return ", but the test log holds its result, which did not reach atctl: " + line;
+        }
+    }
+    return "";
+}
+
 bool AgentLink::takeLines(const std::string& command, NewLines& lines, CommandResult* result) {
     for (std::string& line : lines.console) {
         LostLine lost;
@@ -101,6 +118,7 @@ bool AgentLink::takeLines(const std::string& command, NewLines& lines, CommandRe
     for (const std::string& line : lines.log) {
         ResultLine parsed;
         if (!parseResultLine(line, &parsed) || settleOwed(parsed) || parsed.echo != command) continue;
+        if (!m_transport->writtenSinceSend(line)) continue;
         result->outcome = outcomeOf(parsed.verdict);
         result->text = parsed.text;
         return true;
@@ -135,7 +153,7 @@ CommandResult AgentLink::run(const std::string& command, int timeoutSeconds, con
         }
         if (now >= deadlineMs) {
             result.outcome = Outcome::Timeout;
-            result.text = "no result after " + std::to_string(timeoutSeconds) + " s";
+            result.text = "no result after " + std::to_string(timeoutSeconds) + " s" + resultInLog(command);
             // Still in the agent: its result, when it comes, is not a later run's.
             m_owed[command]++;
             break;

@@ -50,6 +50,7 @@ public:
 
 private:
     bool settleOwed(const ResultLine& parsed);
+    std::string resultInLog(const std::string& command);
     bool takeLines(const std::string& command, NewLines& lines, CommandResult* result);
 
     std::unique_ptr<Transport> m_transport;

@@ -9,9 +9,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "Cancel.h"
 #include "DriverLock.h"
 #include "FileTail.h"
+#include "Report.h"
 #include "SentNote.h"
 
 namespace atctl {
@@ -27,6 +30,9 @@ const int kInputEndMs = 500;
 const int kGraceMs = 1000;
 const int kEndWaitMs = 2000;
 const int kReapPollMs = 10;
+// How often a wait for output looks whether the command ended meanwhile.
+const long long kEndCheckMs = 100;
+const size_t kGarbageShown = 80;
 const char kDrivenMark = '#';
 
 std::string readerScript(const AgentPaths& paths) {
@@ -89,14 +95,34 @@ std::string noteScript(const AgentPaths& paths) {
            "tail -c +$(($3 + 1)) \"$l\"\n";
 }
 
+// The TV's bytes as atctl shows them: whatever they hold, never a raw
+// control byte on the user's terminal.
+std::string shown(const std::string& bytes) {
+    std::string text = printableBytes(bytes);
+    for (size_t at; (at = text.find_first_of("\r\n\t")) != std::string::npos;) {
+        text.replace(at, 1, text[at] == '\r' ? "\\r" : text[at] == '\n' ? "\\n" : "\\t");
+    }
+    return text;
+}
+
 bool remoteError(const std::vector<std::string>& lines, std::string* error) {
     for (const std::string& line : lines) {
         if (!line.empty() && line[0] == kErrorMark) {
-            *error = line.substr(1);
+            *error = shown(line.substr(1));
             return true;
         }
     }
     return false;
+}
+
+// What came on the link that is none of atctl's own lines, the first of it, for the diagnosis.
+void noteGarbage(const std::string& line, std::string* garbage) {
+    if (garbage->size() < kGarbageShown) *garbage += (garbage->empty() ? "" : "\n") + line;
+}
+
+std::string garbageText(const std::string& via, const std::string& garbage) {
+    return "the link through `" + via + "` printed what is not atctl's: \"" + shown(garbage.substr(0, kGarbageShown)) +
+           "\"";
 }
 
 }  // namespace
@@ -185,10 +211,12 @@ bool RemoteCommand::waitLine(long long deadlineMs, std::vector<std::string>* lin
         for (std::string& line : takeCompleteLines(m_buffer)) lines->push_back(std::move(line));
         if (!open) return false;
         if (!lines->empty()) return true;
+        // Ended, with only a child of it holding the output open, is ended.
+        if (reaped(0)) return false;
         const long long left = deadlineMs - monotonicMs();
         if (left <= 0 || cancelSignal() != 0) return true;
         pollfd fds[2] = {{m_output, POLLIN, 0}, {cancelFd(), POLLIN, 0}};
-        poll(fds, 2, int(left));
+        poll(fds, 2, int(std::min(left, kEndCheckMs)));
     }
 }
 
@@ -202,7 +230,9 @@ bool ShellTransport::startReader(std::string* error) {
     if (!m_reader.start(m_reach.via, readerScript(m_paths), false, error)) return false;
     // tail names each file as it starts following it; the log comes last.
     const std::string logHeader = "==> " + m_paths.log + " <==";
+    const std::string consoleHeader = "==> " + m_paths.console + " <==";
     const long long deadline = monotonicMs() + kConnectSeconds * 1000LL;
+    std::string garbage;
     for (;;) {
         std::vector<std::string> lines;
         const bool open = m_reader.waitLine(deadline, &lines);
@@ -212,13 +242,18 @@ bool ShellTransport::startReader(std::string* error) {
                 m_inLog = true;
                 return true;
             }
+            if (line != consoleHeader && !line.empty()) noteGarbage(line, &garbage);
         }
         if (!open) {
-            *error = "cannot follow the test log through `" + m_reach.via + "`: " + m_reader.endDescription();
+            *error = garbage.empty()
+                             ? "cannot follow the test log through `" + m_reach.via + "`: " + m_reader.endDescription()
+                             : garbageText(m_reach.via, garbage);
             return false;
         }
         if (monotonicMs() >= deadline || cancelSignal() != 0) {
-            *error = "no answer through `" + m_reach.via + "` within " + std::to_string(kConnectSeconds) + " s";
+            *error = garbage.empty() ? "the link through `" + m_reach.via + "` said nothing within " +
+                                               std::to_string(kConnectSeconds) + " s"
+                                     : garbageText(m_reach.via, garbage);
             return false;
         }
     }
@@ -229,6 +264,7 @@ bool ShellTransport::startWriter(std::string* error) {
     // The remote open of the pipe waits for a reader: the agent.
     const int seconds = kConnectSeconds + m_reach.waitSeconds;
     const long long deadline = monotonicMs() + seconds * 1000LL;
+    std::string garbage;
     for (;;) {
         std::vector<std::string> lines;
         const bool open = m_writer.waitLine(deadline, &lines);
@@ -241,14 +277,22 @@ bool ShellTransport::startWriter(std::string* error) {
                 m_drivenByAnother = true;
                 return false;
             }
-            if (!line.empty() && line[0] == '?') fprintf(stderr, "atctl: %s\n", line.c_str() + 1);
+            if (!line.empty() && line[0] == '?') {
+                fprintf(stderr, "atctl: %s\n", shown(line.substr(1)).c_str());
+            } else if (!line.empty()) {
+                noteGarbage(line, &garbage);
+            }
         }
         if (!open) {
-            *error = "cannot write the pipe through `" + m_reach.via + "`: " + m_writer.endDescription();
+            *error = garbage.empty()
+                             ? "cannot write the pipe through `" + m_reach.via + "`: " + m_writer.endDescription()
+                             : garbageText(m_reach.via, garbage);
             return false;
         }
         if (monotonicMs() >= deadline || cancelSignal() != 0) {
-            *error = "no agent read " + m_paths.pipe + " on the TV within " + std::to_string(seconds) + " s";
+            *error = garbage.empty()
+                             ? "no agent read " + m_paths.pipe + " on the TV within " + std::to_string(seconds) + " s"
+                             : garbageText(m_reach.via, garbage);
             return false;
         }
     }
@@ -262,12 +306,7 @@ bool ShellTransport::readNote(std::string* note, long long* logSize, std::vector
     if (!reading.start(m_reach.via, noteScript(m_paths), false, error)) return false;
     const long long deadline = monotonicMs() + kConnectSeconds * 1000LL;
     std::vector<std::string> lines;
-    // Until its output ends, or it ended and a child of it only holds the output open.
     while (reading.waitLine(deadline, &lines)) {
-        if (reading.reaped(0)) {
-            reading.waitLine(monotonicMs(), &lines);
-            break;
-        }
         if (monotonicMs() >= deadline || cancelSignal() != 0) {
             *error = "no answer through `" + m_reach.via + "` within " + std::to_string(kConnectSeconds) + " s";
             return false;
@@ -299,6 +338,26 @@ bool ShellTransport::send(const std::string& command, int timeoutSeconds, long l
         done += size_t(n);
     }
     return true;
+}
+
+// tail -F shows a replaced file from its start, older results too: the
+// line counts if the log since the note of this send holds it.
+bool ShellTransport::writtenSinceSend(const std::string& logLine) {
+    std::string note;
+    long long size = 0;
+    std::vector<std::string> since;
+    std::string error;
+    if (!readNote(&note, &size, &since, &error)) {
+        fprintf(stderr, "atctl: cannot check the result in the test log: %s\n", error.c_str());
+        return true;
+    }
+    // A log shorter than it was at the send was truncated since: its offsets say nothing.
+    SentNote sent;
+    if (!parseNote(note, &sent) || sent.logOffset > size) return true;
+    for (const std::string& line : since) {
+        if (line == logLine) return true;
+    }
+    return false;
 }
 
 std::string ShellTransport::lostText(RemoteCommand& which, const char* what) {

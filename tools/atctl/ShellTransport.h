@@ -23,7 +23,8 @@ public:
     int output() const { return m_output; }
     // Reads what is there without blocking; false at the end of the output.
     bool readAvailable(std::string* into);
-    // Waits up to `waitMs` until the output has a complete line or ends; false at its end.
+    // Waits up to `waitMs` until the output has a complete line or ends; false
+    // at its end, or once the command ended and nothing is left to read.
     bool waitLine(long long deadlineMs, std::vector<std::string>* lines);
     // The exit status once it ended (reaped), a description of it.
     std::string endDescription();
@@ -48,6 +49,7 @@ public:
                   std::string* error) override;
     bool send(const std::string& command, int timeoutSeconds, long long deadlineMs, std::string* error) override;
     WaitStatus wait(int waitMs, NewLines* lines, std::string* error) override;
+    bool writtenSinceSend(const std::string& logLine) override;
 
 private:
     bool startReader(std::string* error);

@@ -45,6 +45,11 @@ public:
     // (the lines that came before still count); Cancelled: a stop was asked.
     virtual WaitStatus wait(int waitMs, NewLines* lines, std::string* error) = 0;
 
+    // Whether a result line that came is in the log since the last send:
+    // lines that follow the log in order need no look (true), a reader that
+    // may show older lines (a file re-read after a rotation) is checked.
+    virtual bool writtenSinceSend(const std::string&) { return true; }
+
     // After a failed open: whether another atctl drives the agent (the error names it).
     bool drivenByAnother() const { return m_drivenByAnother; }
 
