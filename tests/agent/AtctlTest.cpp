@@ -47,7 +47,7 @@ TEST_F(AtctlTest, PlanWithAFailureExitsOneAndWritesAJUnitReport) {
     EXPECT_EQ("testsuites smoke 4 2 0 0\n"
               "source ['system-out'] \n"
               "route-5 ['failure'] Error SYS route type\n"
-              "17 0 ['failure'] \n"
+              "17 0 ['failure'] not served by the agent\n"
               "atv-count [] \n",
               parsed);
 }

@@ -37,7 +37,7 @@ bool isTestOutput(const std::string& line) {
 }  // namespace
 
 std::unique_ptr<Transport> makeTransport(const AgentPaths& paths, const Reach& reach) {
-    if (reach.via.empty()) return std::make_unique<LocalTransport>(paths, reach.waitSeconds);
+    if (reach.via.empty()) return std::make_unique<LocalTransport>(paths, reach);
     return std::make_unique<ShellTransport>(paths, reach);
 }
 

@@ -12,7 +12,8 @@ namespace atctl {
 
 class LocalTransport : public Transport {
 public:
-    LocalTransport(const AgentPaths& paths, int waitSeconds) : m_paths(paths), m_waitSeconds(waitSeconds) {}
+    LocalTransport(const AgentPaths& paths, const Reach& reach)
+        : m_paths(paths), m_waitSeconds(reach.waitSeconds), m_locked(!reach.oneDriver) {}
     ~LocalTransport() override;
 
     bool open(std::string* error) override;
@@ -34,7 +35,7 @@ private:
     int m_inotify = -1;
     int m_note = -1;
     LocalDriverLock m_lock;
-    bool m_locked = false;
+    bool m_locked;  // or not to be locked
     FileTail m_log;
     FileTail m_console;
 };

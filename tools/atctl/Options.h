@@ -18,7 +18,7 @@ struct Options {
     std::string junit;
     std::string json;
     AgentPaths paths;
-    Reach reach;
+    Reach reach{"", 0, true};
     std::vector<std::string> only;  // glob patterns of test names
     std::vector<std::string> skip;
     bool stopOnFail = false;

@@ -68,12 +68,12 @@ std::string lockScript(const AgentPaths& paths) {
            "trap 'exit 1' HUP INT TERM PIPE\n";
 }
 
-std::string writerScript(const AgentPaths& paths) {
+std::string writerScript(const AgentPaths& paths, bool oneDriver) {
     return "p=" + shellQuote(paths.pipe) + "; l=" + shellQuote(paths.log) + "; j=" + shellQuote(notePath(paths.log)) +
            "\n"
            "[ -p \"$p\" ] || { echo \"!no command pipe at $p; is atagent running?\"; exit 1; }\n"
            "[ -r \"$l\" ] || { echo \"!no test log at $l\"; exit 1; }\n" +
-           lockScript(paths) +
+           (oneDriver ? lockScript(paths) : "") +
            ": >>\"$j\" 2>/dev/null || echo \"?cannot keep the note of sent commands at $j\"\n"
            "exec 3>\"$p\" || { echo \"!cannot open $p\"; exit 1; }\n"
            "echo ready\n"
@@ -260,7 +260,7 @@ bool ShellTransport::startReader(std::string* error) {
 }
 
 bool ShellTransport::startWriter(std::string* error) {
-    if (!m_writer.start(m_reach.via, writerScript(m_paths), true, error)) return false;
+    if (!m_writer.start(m_reach.via, writerScript(m_paths, m_reach.oneDriver), true, error)) return false;
     // The remote open of the pipe waits for a reader: the agent.
     const int seconds = kConnectSeconds + m_reach.waitSeconds;
     const long long deadline = monotonicMs() + seconds * 1000LL;

@@ -18,8 +18,9 @@ struct AgentPaths {
 
 // How the agent is reached.
 struct Reach {
-    std::string via;      // empty: the agent runs on this host
-    int waitSeconds = 0;  // how long an agent may take to read the pipe
+    std::string via;         // empty: the agent runs on this host
+    int waitSeconds = 0;     // how long an agent may take to read the pipe
+    bool oneDriver = false;  // take the driver's lock beside the log, as atctl's runs do
 };
 
 struct NewLines {
