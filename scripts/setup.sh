@@ -8,7 +8,8 @@ PACKAGES="cmake make g++ pkg-config util-linux
 googletest libgtest-dev libgmock-dev libbenchmark-dev
 android-libutils-dev android-libcutils-dev android-liblog-dev
 nlohmann-json3-dev libssl-dev clang libclang-rt-14-dev python3-minimal
-openssh-client openssh-server"
+openssh-client openssh-server
+libsqlite3-dev libpq-dev postgresql chromium libjs-chart.js"
 
 missing=""
 for p in $PACKAGES; do

@@ -71,6 +71,9 @@ AtctlChild::AtctlChild(const std::vector<std::string>& args, const std::string& 
         dup2(fds[1], STDOUT_FILENO);
         dup2(fds[1], STDERR_FILENO);
         setenv("KORAL_ROOT", root.c_str(), 1);
+        // The default results history beside the root, not in the home of
+        // whoever runs the tests.
+        setenv("XDG_STATE_HOME", (root + "/../state").c_str(), 1);
         execv(ATCTL_PATH, const_cast<char* const*>(argv.data()));
         _exit(127);
     }

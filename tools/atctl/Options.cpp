@@ -53,7 +53,8 @@ bool takeValue(const std::string& option, const std::string& value, Options* o, 
     }
     const std::map<std::string, std::string*> texts = {{"--junit", &o->junit},           {"--json", &o->json},
                                                        {"--pipe", &o->paths.pipe},       {"--log", &o->paths.log},
-                                                       {"--console", &o->paths.console}, {"--via", &o->reach.via}};
+                                                       {"--console", &o->paths.console}, {"--via", &o->reach.via},
+                                                       {"--results", &o->results},       {"--tv", &o->tv}};
     const auto text = texts.find(option);
     if (text != texts.end()) {
         if (value.empty()) {
@@ -73,6 +74,8 @@ bool takeFlag(const std::string& option, Options* o) {
                                                 {"--forever", &o->forever},
                                                 {"--until-fail", &o->untilFail},
                                                 {"--shuffle", &o->shuffle},
+                                                {"--no-results", &o->noResults},
+                                                {"--last-failed", &o->lastFailed},
                                                 {"--dry-run", &o->dryRun},
                                                 {"--list", &o->list},
                                                 {"--help", &o->help},
@@ -85,7 +88,7 @@ bool takeFlag(const std::string& option, Options* o) {
 
 bool takesValue(const std::string& option) {
     for (const char* known : {"--timeout", "--wait", "--junit", "--json", "--pipe", "--log", "--console", "--via",
-                              "--only", "--skip", "--repeat", "--seed"}) {
+                              "--only", "--skip", "--repeat", "--seed", "--results", "--tv"}) {
         if (option == known) return true;
     }
     return false;
@@ -94,6 +97,10 @@ bool takesValue(const std::string& option) {
 bool checkCombination(const Options& o, std::string* error) {
     if (o.forever && o.repeat != 0)
         *error = "--forever and --repeat exclude each other";
+    else if (o.noResults && !o.results.empty())
+        *error = "--results and --no-results exclude each other";
+    else if (o.noResults && o.lastFailed)
+        *error = "--last-failed reads the results history, which --no-results leaves out";
     else if (o.help || o.list)
         return true;
     else if (o.words.empty())
@@ -140,6 +147,8 @@ bool parseOptions(int argc, const char* const* argv, std::string (*fixedPath)(co
 std::string usageText() {
     return "usage: atctl [OPTION...] (PLAN... | TYPE CMD [P0 ... P15])\n"
            "       atctl --list\n"
+           "       atctl history [--results DB] [--tv NAME] [--last N] [--json] [GLOB]\n"
+           "       atctl report [--results DB] [--tv NAME] [--last N] --html FILE\n"
            "  PLAN            a file, one test a line: [NAME] TYPE CMD [P...] [timeout=S]  # comment\n"
            "                  TYPE and CMD are numbers or names (DIRECT GET_INPUT_SOURCE)\n"
            "  --list          the commands the agent knows: type, number, name, parameters, checks\n"
@@ -161,9 +170,15 @@ std::string usageText() {
            "  --console FILE  the agent's console output: lines attached to each test, scan progress\n"
            "  --pipe, --log   the agent's command pipe and test log (default: the fixed paths)\n"
            "  --via CMD       reach the TV through a command prefix, such as \"ssh root@tv1\"\n"
+           "  --results DB    record the run in a SQLite file or postgresql://USER@HOST/DB\n"
+           "                  (default $XDG_STATE_HOME/koral/results.sqlite, ~/.local/state/...)\n"
+           "  --no-results    record nothing\n"
+           "  --tv NAME       the TV the run is recorded under (default the --via host, else local)\n"
+           "  --last-failed   run only the tests that did not pass in the last recorded run\n"
+           "                  of these plans on this TV\n"
            "  -h, --help      this text\n"
            "exit status: 0 all passed, 1 a test did not pass, 2 usage or plan error, 3 no agent or link,\n"
-           "             4 a report not written, 130/143 stopped by SIGINT/SIGTERM\n";
+           "             4 a report not written or no results database, 130/143 stopped by SIGINT/SIGTERM\n";
 }
 
 int timeoutFor(const PlanEntry& entry, const Options& options) {

@@ -28,6 +28,10 @@ struct Options {
     bool shuffle = false;
     bool seedGiven = false;
     uint32_t seed = 0;
+    std::string results;  // the results database, "" for the default file
+    bool noResults = false;
+    std::string tv;  // the name the run is recorded under; "" for the --via host, else "local"
+    bool lastFailed = false;
     bool dryRun = false;
     bool list = false;
     bool help = false;

@@ -7,6 +7,7 @@
 #include <sys/time.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,13 @@
 #include "AgentLink.h"
 #include "Cancel.h"
 #include "Commands.h"
+#include "HistoryCommands.h"
+#include "LastFailed.h"
 #include "Options.h"
 #include "Plan.h"
+#include "Recorder.h"
 #include "ReportWriter.h"
+#include "ResultsTarget.h"
 #include "RunTally.h"
 #include "Runner.h"
 #include "Selection.h"
@@ -96,7 +101,7 @@ std::string viaHost(const std::string& via) {
 
 RunStart runStart(const Options& options, const std::vector<Plan>& plans, uint32_t seed) {
     RunStart start;
-    start.tv = options.reach.via.empty() ? "local" : viaHost(options.reach.via);
+    start.tv = !options.tv.empty() ? options.tv : options.reach.via.empty() ? "local" : viaHost(options.reach.via);
     for (const Plan& plan : plans) {
         if (!plan.path.empty()) start.plans.push_back(plan.path);
     }
@@ -107,6 +112,40 @@ RunStart runStart(const Options& options, const std::vector<Plan>& plans, uint32
     start.untilFail = options.untilFail;
     start.startEpochMs = epochMs();
     return start;
+}
+
+// The results history the options ask for, opened before anything is sent;
+// null with --no-results, or after saying why it cannot be opened.
+std::unique_ptr<results::ResultStore> openResults(const Options& options, bool* failed) {
+    *failed = false;
+    if (options.noResults) return nullptr;
+    std::string target;
+    std::string error;
+    std::unique_ptr<results::ResultStore> store;
+    if (results::resultsTarget(options.results, &target, &error)) store = results::ResultStore::open(target, &error);
+    if (store == nullptr) {
+        fprintf(stderr, "atctl: %s\n", error.c_str());
+        *failed = true;
+    }
+    return store;
+}
+
+// --last-failed: keeps the tests that did not pass last time, and says which
+// run that was. False with the exit status when nothing is left to run or the
+// history cannot be read.
+bool narrowToLastFailed(results::ResultStore& store, const RunStart& start, std::vector<PlanEntry>* tests,
+                        int* status) {
+    std::vector<PlanEntry> chosen;
+    std::string said;
+    std::string error;
+    if (!results::lastFailed(store, start.tv, start.plans, *tests, &chosen, &said, &error)) {
+        *status = fail(kExitReport, "cannot read the results history in " + store.where() + ": " + error);
+        return false;
+    }
+    printf("%s\n", said.c_str());
+    *status = 0;
+    *tests = chosen;
+    return !chosen.empty();
 }
 
 int exitStatus(const RunOutcome& run, const Totals& totals, bool reportsWritten) {
@@ -120,6 +159,9 @@ int exitStatus(const RunOutcome& run, const Totals& totals, bool reportsWritten)
 
 int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);  // a vanished agent or link is seen as EPIPE
+    // A plan file of one of these names is run as ./history.
+    if (argc > 1 && strcmp(argv[1], "history") == 0) return results::historyCommand(argc - 1, argv + 1, stdout);
+    if (argc > 1 && strcmp(argv[1], "report") == 0) return results::reportCommand(argc - 1, argv + 1, stdout);
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, hostFixedPath, &options, &error)) {
@@ -136,9 +178,16 @@ int main(int argc, char** argv) {
     }
     std::vector<Plan> plans;
     if (!loadTests(options, &plans, &error)) return fail(kExitUsage, error);
-    const std::vector<PlanEntry> tests = selectTests(plans, options.only, options.skip);
+    std::vector<PlanEntry> tests = selectTests(plans, options.only, options.skip);
     if (tests.empty()) return fail(kExitUsage, "--only and --skip leave no test to run");
     const uint32_t seed = options.seedGiven ? options.seed : freshSeed();
+    RunStart start = runStart(options, plans, seed);
+    bool noDatabase = false;
+    std::unique_ptr<results::ResultStore> store =
+            options.dryRun && !options.lastFailed ? nullptr : openResults(options, &noDatabase);
+    if (noDatabase) return kExitReport;
+    int lastFailedStatus = 0;
+    if (options.lastFailed && !narrowToLastFailed(*store, start, &tests, &lastFailedStatus)) return lastFailedStatus;
     if (options.shuffle) printf("shuffled with --seed %u\n", seed);
     if (options.dryRun) {
         printSchedule(stdout, tests, options, seed);
@@ -153,8 +202,13 @@ int main(int argc, char** argv) {
     const bool soak = isSoak(options);
     ReportWriter reports(options.junit, options.json, soak);
     RunTally tally;
-    const std::vector<RunObserver*> observers = {&tally, &reports};
-    const RunStart start = runStart(options, plans, seed);
+    std::vector<RunObserver*> observers = {&tally, &reports};
+    std::unique_ptr<results::Recorder> recorder;
+    if (store != nullptr) {
+        recorder = std::make_unique<results::Recorder>(std::move(store), ATCTL_VERSION, stderr);
+        observers.push_back(recorder.get());
+    }
+    start.startEpochMs = epochMs();
     for (size_t i = 0; i < observers.size(); i++) {
         if (observers[i]->runStarted(start, &error)) continue;
         for (size_t started = 0; started < i; started++) observers[started]->runEnded(kExitReport, epochMs());

@@ -15,9 +15,15 @@ bool parse(std::vector<const char*> args, Options* options, std::string* error) 
 TEST(OptionsTest, ReadsEveryOption) {
     Options o;
     std::string error;
-    ASSERT_TRUE(parse({"--timeout",      "20",        "--wait", "0",      "--junit",     "r.xml",  "--json",
-                       "r.json",         "--console", "c.txt",  "--only", "atv-*,dtv-*", "--skip", "*-slow",
-                       "--stop-on-fail", "--repeat",  "3",      "--seed", "4294967295",  "a.plan", "b.plan"},
+    ASSERT_TRUE(parse({"--timeout",  "20",        "--wait",
+                       "0",          "--junit",   "r.xml",
+                       "--json",     "r.json",    "--console",
+                       "c.txt",      "--only",    "atv-*,dtv-*",
+                       "--skip",     "*-slow",    "--stop-on-fail",
+                       "--repeat",   "3",         "--seed",
+                       "4294967295", "--results", "postgresql://ci@db/results",
+                       "--tv",       "tv1",       "--last-failed",
+                       "a.plan",     "b.plan"},
                       &o, &error))
             << error;
     EXPECT_EQ(20, o.timeoutSeconds);
@@ -31,6 +37,10 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(3, o.repeat);
     EXPECT_TRUE(o.seedGiven && o.shuffle);
     EXPECT_EQ(4294967295u, o.seed);
+    EXPECT_EQ("postgresql://ci@db/results", o.results);
+    EXPECT_EQ("tv1", o.tv);
+    EXPECT_TRUE(o.lastFailed);
+    EXPECT_FALSE(o.noResults);
     EXPECT_EQ((std::vector<std::string>{"a.plan", "b.plan"}), o.words);
 }
 
@@ -106,6 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
                           BadArgs{{"--frobnicate", "p"}, "unknown option --frobnicate"},
                           BadArgs{{"-x", "p"}, "unknown option -x"},
                           BadArgs{{"--forever", "--repeat", "2", "p"}, "--forever and --repeat exclude each other"},
+                          BadArgs{{"--results", "r.sqlite", "--no-results", "p"},
+                                  "--results and --no-results exclude each other"},
+                          BadArgs{{"--no-results", "--last-failed", "p"},
+                                  "--last-failed reads the results history, which --no-results leaves out"},
+                          BadArgs{{"--tv", "", "p"}, "--tv: an empty value"},
                           BadArgs{{"--timeout", "5"}, "no plan and no command given"}));
 
 }  // namespace
