@@ -17,7 +17,8 @@ TRIPLET=arm-linux-gnueabihf
 HOST_PACKAGES="gcc-$TRIPLET g++-$TRIPLET qemu-user-static patchelf"
 ARMHF_PACKAGES="libc6-dev:armhf libstdc++6:armhf
 libgtest-dev:armhf libgmock-dev:armhf libbenchmark-dev:armhf
-android-liblog-dev:armhf android-libcutils-dev:armhf android-libbase-dev:armhf"
+android-liblog-dev:armhf android-libcutils-dev:armhf android-libbase-dev:armhf
+libsqlite3-dev:armhf"
 PRIVATE_PACKAGES="android-libbacktrace android-libbacktrace-dev
 android-libutils android-libutils-dev libssl3 libssl-dev p7zip-full"
 PRIVATE_NAMES=$(for p in $PRIVATE_PACKAGES; do printf '%s:armhf ' "$p"; done)

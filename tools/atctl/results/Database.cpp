@@ -4,8 +4,10 @@
 #include <string.h>
 #include <sys/stat.h>
 
-#include "PostgresDatabase.h"
 #include "SqliteDatabase.h"
+#if ATCTL_WITH_POSTGRESQL
+#include "PostgresDatabase.h"
+#endif
 
 namespace atctl::results {
 
@@ -32,9 +34,14 @@ bool isServerUri(const std::string& target) {
 
 std::unique_ptr<Database> openDatabase(const std::string& target, std::string* error) {
     if (isServerUri(target)) {
+#if ATCTL_WITH_POSTGRESQL
         auto db = std::make_unique<PostgresDatabase>();
         if (!db->open(target, error)) return nullptr;
         return db;
+#else
+        *error = "this atctl is built without PostgreSQL: give a results file instead";
+        return nullptr;
+#endif
     }
     if (!makeFolders(target, error)) return nullptr;
     auto db = std::make_unique<SqliteDatabase>();
