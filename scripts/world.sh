@@ -7,6 +7,8 @@
 world_begin() {
     world_dir=$(mktemp -d "/tmp/$1-XXXXXX")
     chmod 700 "$world_dir"
+    # atctl's results history of a throwaway world stays in it, not in the user's.
+    export XDG_STATE_HOME=$world_dir/state
     world_pids=()
     trap world_end EXIT
 }
