@@ -81,9 +81,13 @@ armhf: setup setup-armhf $(ARMBUILD)/CMakeCache.txt
 	cmake --install $(ARMBUILD) --prefix $(abspath $(ARMBUILD))/prefix
 
 # The whole suite under qemu-user, with the JUnit file $(ARMBUILD)/junit/unit.xml.
+# A test that fails runs once more: qemu-user (7.2) now and then deadlocks on
+# a lock of its own in the child when a process with threads forks, which a
+# TV's kernel never does (docs/tv-build.md).
 armhf-unit: armhf
 	@mkdir -p $(ARMJUNIT) && rm -f $(ARMJUNIT)/unit.xml
-	cd $(ARMBUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600 --output-junit $(ARMJUNIT)/unit.xml
+	cd $(ARMBUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600 --repeat until-pass:2 \
+	    --output-junit $(ARMJUNIT)/unit.xml
 
 test-armhf:
 	@status=0; \
