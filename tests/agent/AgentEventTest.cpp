@@ -18,10 +18,13 @@ TEST_F(AgentEventTest, AtvScanEndsOnTheFrequencyBoundRatherThanThePercentage) {
         {"percent": 99, "frequency": 876250}, {"percent": 50, "frequency": 876251}]}})"));
     runSteps({{"17 4 9", Outcome::Pass, "", "###after lock\n"}});
     const std::string console = mAgent->console();
-    const size_t first = console.find("u8Percent = 99\nu32FrequencyKHz = 876250\n");
-    const size_t second = console.find("u8Percent = 50\nu32FrequencyKHz = 876251\n");
+    // The waiting thread's line may fall between an event's lines: each field is looked for alone.
+    const size_t first = console.find("u8Percent = 99\n");
+    const size_t second = console.find("u8Percent = 50\n");
     ASSERT_NE(std::string::npos, first) << console;
     ASSERT_NE(std::string::npos, second) << console;
+    EXPECT_NE(std::string::npos, console.find("u32FrequencyKHz = 876250\n", first)) << console;
+    EXPECT_NE(std::string::npos, console.find("u32FrequencyKHz = 876251\n", second)) << console;
     // Still waiting after the first event.
     EXPECT_NE(std::string::npos, console.substr(first, second - first).find("ATV Scan Waiting Event...\n"));
     EXPECT_LT(second, console.find("###after lock\n"));

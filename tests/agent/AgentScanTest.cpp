@@ -20,10 +20,12 @@ TEST_F(AgentScanTest, AnalogueScanForGermany) {
                    "trace: ScanManagerImpl setAutoTuningEnd()"});
     const std::string console = mAgent->console();
     const size_t before = console.find("###before lock\n");
-    const size_t end = console.find("u8Percent = 100\nu32FrequencyKHz = 876250\n");
+    // The waiting thread's line may fall between the last event's lines.
+    const size_t end = console.find("u8Percent = 100\n");
     const size_t after = console.find("###after lock\n");
     ASSERT_NE(std::string::npos, before);
     ASSERT_NE(std::string::npos, end);
+    EXPECT_NE(std::string::npos, console.find("u32FrequencyKHz = 876250\n", end)) << console;
     EXPECT_LT(before, after);
     EXPECT_LT(end, after);
     EXPECT_LE(1, countOf(console, "ATV Scan Waiting Event...\n"));
