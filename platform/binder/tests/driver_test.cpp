@@ -481,6 +481,47 @@ TEST_F(DriverTest, AskForAPoolThreadWhenTheLastIdleOneGetsBusy) {
     EXPECT_EQ(INCOMING, toServer.back().hdr.type);
 }
 
+// Only an idle pool thread the driver asked for may leave the pool; it is
+// counted out, so the pool asks for a thread again when it runs short.
+TEST_F(DriverTest, OnlyAnIdleSpawnedPoolThreadLeavesThePool) {
+    const struct {
+        const char* name;
+        int leaving;  // the connection that offers to end
+        bool busy;    // it holds a call meanwhile
+        bool leaves;
+    } cases[] = {
+        {"idle spawned thread", 12, false, true},
+        {"busy spawned thread", 12, true, false},
+        {"main looper", 11, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        transport.sent.clear();
+        context();
+        process(2, false);
+        send(10, SET_MAX_THREADS, 1);
+        driver.onConnect(12, 1, 1000);
+        send(12, HELLO_THREAD, kProtocolVersion, 0, {}, {}, transport.sent[10].front().hdr.id);
+        send(12, ENTER_LOOPER, 0);
+        if (c.busy) {
+            send(21, TRANSACTION, 0);
+            ASSERT_EQ(INCOMING, last(12).hdr.type);
+        }
+        send(c.leaving, EXIT_LOOPER, 0);
+        EXPECT_EQ(c.leaves, last(c.leaving).hdr.type == LOOPER_EXITED);
+        if (c.busy) send(12, REPLY, 0, 0, {}, {}, last(12).hdr.id);
+        if (c.leaves) {
+            send(21, TRANSACTION, 0);
+            EXPECT_EQ(INCOMING, last(11).hdr.type) << "no work for a thread that left";
+            const auto& toMain = transport.sent[11];
+            ASSERT_GE(toMain.size(), 2u);
+            EXPECT_EQ(SPAWN_LOOPER, toMain[toMain.size() - 2].hdr.type) << "the thread that left is counted out";
+        }
+        driver.onDisconnect(12);
+        disconnectAll();
+    }
+}
+
 TEST_F(DriverTest, ReplyToNothingIsAProtocolError) {
     context();
     send(11, REPLY, 0, 0, {}, {}, 1234);
