@@ -27,6 +27,24 @@ const char* const kTag = "IPCThreadState";
 // How long a spawned pool thread waits for work before it offers to end.
 constexpr int kPoolIdleMs = 2000;
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define BINDER_SANITIZED_MALLOC 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define BINDER_SANITIZED_MALLOC 1
+#endif
+
+// What a busy spell freed stays with the allocator's arenas otherwise: the
+// process keeps its peak long after its callers have gone. A sanitizer's
+// allocator replaces malloc, and glibc's trim would walk arenas never set up.
+void giveBackFreeMemory() {
+#ifndef BINDER_SANITIZED_MALLOC
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 void IPCThreadState::threadDestructor(void* st) {
@@ -329,9 +347,7 @@ void IPCThreadState::joinThreadPool(bool isMain) {
         executeCommand(msg);
     }
     mLeftPool = false;
-    // What the pool's busy spell freed stays with the allocator's arenas
-    // otherwise: the process keeps its peak long after its callers have gone.
-    malloc_trim(0);
+    giveBackFreeMemory();
 }
 
 // A spawned pool thread that waits long for work offers the driver to end;
