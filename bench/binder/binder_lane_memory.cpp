@@ -1,6 +1,8 @@
 // What a lane costs the serving process: its resident memory before, with
 // 64 lanes open and after they have closed, against a raw socket pair with a
-// thread blocked on it (the least a lane could cost).
+// thread blocked on it (the least a lane could cost); and what the service
+// and binderd keep once the callers have gone and the pool has had time to
+// give its idle threads back (memory, descriptors, pool threads).
 //
 //     binder_lane_memory
 #include <pthread.h>
@@ -29,29 +31,62 @@ using namespace android;
 constexpr int kLanes = 64;
 constexpr int kCallsEach = 5;
 
-long rssKiB(pid_t pid) {
+// One "<field>: <n> kB" line of /proc/<pid>/status.
+long statusKiB(pid_t pid, const std::string& field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.compare(0, 6, "VmRSS:") == 0) return std::stol(line.substr(6));
+        if (line.compare(0, field.size(), field) == 0 && line[field.size()] == ':') {
+            return std::stol(line.substr(field.size() + 1));
+        }
     }
     return -1;
 }
 
-int laneThreads(pid_t pid) {
+long rssKiB(pid_t pid) { return statusKiB(pid, "VmRSS"); }
+
+int descriptors(pid_t pid) {
+    std::error_code ec;
+    int n = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        n++;
+    }
+    return n;
+}
+
+// The threads of `pid` whose name starts with `prefix`.
+int threadsNamed(pid_t pid, const std::string& prefix) {
     int n = 0;
     std::error_code ec;
     for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
         std::ifstream comm(task.path() / "comm");
         std::string name;
-        if (std::getline(comm, name) && name.compare(0, 11, "BinderLane_") == 0) n++;
+        if (std::getline(comm, name) && name.compare(0, prefix.size(), prefix) == 0) n++;
     }
     return n;
 }
 
-// Polls until `pid` has `expected` lane threads, for ten seconds at most.
-bool awaitLaneThreads(pid_t pid, int expected) {
-    for (int i = 0; i < 10000 && laneThreads(pid) != expected; i++) usleep(1000);
-    return laneThreads(pid) == expected;
+int laneThreads(pid_t pid) { return threadsNamed(pid, "BinderLane_"); }
+int poolThreads(pid_t pid) { return threadsNamed(pid, "Binder_"); }
+
+// Polls until `count(pid)` is `expected`, for `seconds` at most.
+bool awaitCount(int (*count)(pid_t), pid_t pid, int expected, int seconds) {
+    for (int i = 0; i < seconds * 1000 && count(pid) != expected; i++) usleep(1000);
+    return count(pid) == expected;
+}
+
+// Resident memory is also the library code that the busy spell touched the
+// first time; the anonymous part is what the process holds of its own.
+struct Footprint {
+    long rss;
+    long anon;
+    int fds;
+    int pool;
+    int driverFds;
+};
+
+Footprint footprint(pid_t service, pid_t driver) {
+    return Footprint{rssKiB(service), statusKiB(service, "RssAnon"), descriptors(service), poolThreads(service), descriptors(driver)};
 }
 
 // A process with `kLanes` socket pairs, a thread blocked on each; it reports
@@ -102,7 +137,8 @@ int main() {
     if (read(ready[0], &c, 1) != 1 || c != 'r') return 1;
     const sp<IBinder> echo = defaultServiceManager()->checkService(String16(koral::bench::EchoService::kName));
     if (echo == nullptr) return 1;
-    const long before = rssKiB(service);
+    const Footprint start = footprint(service, world.driverPid());
+    const long before = start.rss;
     koral::test::ProcessLatch done;
     std::vector<std::thread> callers;
     int warmed[2];
@@ -119,18 +155,25 @@ int main() {
         });
     }
     for (int i = 0; i < kLanes; i++) read(warmed[0], &c, 1);
-    const bool open = awaitLaneThreads(service, kLanes);
+    const bool open = awaitCount(laneThreads, service, kLanes, 10);
     const long withLanes = rssKiB(service);
     for (int i = 0; i < kLanes; i++) done.signal();
     for (std::thread& t : callers) t.join();
-    const bool closed = awaitLaneThreads(service, 0);
+    const bool closed = awaitCount(laneThreads, service, 0, 10);
     const long after = rssKiB(service);
+    const bool shrunk = awaitCount(poolThreads, service, start.pool, 10);
+    const Footprint end = footprint(service, world.driverPid());
     long rawBefore = 0, rawAfter = 0;
     rawPairs(&rawBefore, &rawAfter);
     printf("service resident memory: %ld KiB before, %ld KiB with %d lanes%s, %ld KiB after they closed%s\n", before,
            withLanes, kLanes, open ? "" : " (not all open)", after, closed ? "" : " (not all closed)");
     printf("a lane: %.1f KiB; a raw socket pair with a blocked thread: %.1f KiB (target: a lane at most twice that)\n",
            double(withLanes - before) / kLanes, double(rawAfter - rawBefore) / kLanes);
+    printf("after the callers and an idle pool%s: service %ld KiB resident (%+.1f %%), %ld KiB anonymous (%ld before, "
+           "%+.1f %%), %d descriptors (%d before), %d pool threads (%d before); binderd %d descriptors (%d before) "
+           "(target: within 10 %%)\n",
+           shrunk ? "" : " (pool not back to its start)", end.rss, 100.0 * double(end.rss - start.rss) / double(start.rss),
+           end.anon, start.anon, 100.0 * double(end.anon - start.anon) / double(start.anon), end.fds, start.fds, end.pool, start.pool, end.driverFds, start.driverFds);
     kill(service, SIGKILL);
     koral::test::waitChild(service);
     return 0;

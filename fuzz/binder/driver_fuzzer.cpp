@@ -38,10 +38,10 @@ constexpr pid_t kPids = 4;
 // Process tokens count up from 1, so that a few small ids name them.
 constexpr uint64_t kTokens = 8;
 
-constexpr std::array<uint32_t, 16> kRequestTypes = {
+constexpr std::array<uint32_t, 17> kRequestTypes = {
     HELLO_PROCESS, HELLO_THREAD, TRANSACTION, REPLY, DONE, DEC_HANDLE, REQUEST_DEATH,
     CLEAR_DEATH, ENTER_LOOPER, SET_MAX_THREADS, SET_CONTEXT_MGR, AWAIT_LANE, ADOPT_LANE, LANE_CLOSED,
-    LANE_STARTED, LANE_RECLAIMED};
+    LANE_STARTED, LANE_RECLAIMED, EXIT_LOOPER};
 
 // The lowest free descriptor: the same at the end as at the start unless one leaked.
 int lowestFreeFd() {

@@ -17,7 +17,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -98,16 +97,7 @@ bool isLaneName(const std::string& name) {
 }
 
 // The threads of process `pid` that serve lanes.
-int laneThreads(pid_t pid) {
-    int n = 0;
-    std::error_code ec;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-        std::ifstream comm(task.path() / "comm");  // a thread that has just gone leaves nothing to read
-        std::string name;
-        if (std::getline(comm, name) && isLaneName(name)) n++;
-    }
-    return n;
-}
+int laneThreads(pid_t pid) { return countThreads(pid, isLaneName); }
 
 // Polls until process `pid` has `expected` lane threads; the last count seen.
 int awaitLaneThreads(pid_t pid, int expected) {

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -293,6 +294,17 @@ std::string OutputCapture::text() {
     fflush(stdout);
     std::lock_guard<std::mutex> guard(mImpl->lock);
     return mImpl->text;
+}
+
+int countThreads(pid_t pid, const std::function<bool(const std::string&)>& named) {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream comm(task.path() / "comm");  // a thread that has just gone leaves nothing to read
+        std::string name;
+        if (std::getline(comm, name) && named(name)) n++;
+    }
+    return n;
 }
 
 }  // namespace koral::test

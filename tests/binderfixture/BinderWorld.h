@@ -66,6 +66,9 @@ constexpr int kNoChild = -1000;
 // convention of these tests for a child's end by signal).
 int waitChild(pid_t pid, int timeoutMs = 60000);
 
+// The threads of process `pid` whose name `named` accepts.
+int countThreads(pid_t pid, const std::function<bool(const std::string&)>& named);
+
 // A one-shot signal between processes: one side writes a byte, the other waits for it.
 class ProcessLatch {
 public:

@@ -127,6 +127,7 @@ void Driver::onThreadMessage(Thread* t, const Message& m) {
         case AWAIT_LANE: return onAwaitLane(t, m.hdr);
         case ADOPT_LANE: return onAdoptLane(t, m.hdr.id, m.hdr.code);
         case ENTER_LOOPER: return onEnterLooper(t, (m.hdr.flags & LOOPER_MAIN) != 0);
+        case EXIT_LOOPER: return onExitLooper(t);
         default: return protocolError(t->conn, "not a thread message");
     }
 }

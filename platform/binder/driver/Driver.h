@@ -219,6 +219,7 @@ private:
     void onLaneStarted(Thread* t, int32_t status);
     void onLaneReclaimed(Thread* t);
     void onEnterLooper(Thread* t, bool isMain);
+    void onExitLooper(Thread* t);
     Node* resolveHandle(Process* p, uint32_t handle);
     bool validObjects(Process* from, const uint8_t* data, uint32_t size, const uint32_t* offsets, uint32_t n);
     void translate(Process* from, Process* to, std::vector<uint8_t>& data, const std::vector<uint32_t>& offsets,

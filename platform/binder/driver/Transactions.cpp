@@ -296,6 +296,22 @@ void Driver::onEnterLooper(Thread* t, bool isMain) {
     becomeIdle(t);
 }
 
+// A spawned pool thread that has been idle a while leaves the pool; the main
+// loopers are the pool's start and stay. One that got work meanwhile stays
+// too: the work is on its way to it, and it offers again once idle. So does
+// the last idle thread, as the next work asks for a new thread only through
+// an idle one that takes it.
+void Driver::onExitLooper(Thread* t) {
+    if (!t->looper || t->mainLooper) return;
+    auto& idle = t->proc->idle;
+    const auto it = std::find(idle.begin(), idle.end(), t);
+    if (it == idle.end() || idle.size() == 1) return;
+    idle.erase(it);
+    t->looper = false;
+    if (t->proc->spawned > 0) t->proc->spawned--;
+    sendHeader(t->conn, LOOPER_EXITED);
+}
+
 void Driver::queueWork(Process* p, Work w) {
     p->todo.push_back(w);
     dispatchWork(p);

@@ -37,6 +37,7 @@ enum MsgType : uint32_t {
     LANE_CLOSED,        // control, target = lane: its serving thread has ended
     LANE_STARTED,       // id = lane: the answer to LANE_OPEN, status 0 when a thread serves it
     LANE_RECLAIMED,     // the answer to RECLAIM_LANE, whether or not a lane was ended
+    EXIT_LOOPER,        // an idle pool thread offers to end; answered with LOOPER_EXITED only if it may
 
     // driver -> process
     ACK = 100,            // status; for HELLO_*, SET_CONTEXT_MGR
@@ -54,6 +55,7 @@ enum MsgType : uint32_t {
     LANE,                 // with a socket: the way to handle `target` for this thread's plain calls; id = lane
     RECLAIM_LANE,         // end the lane this process served least recently, to make room; answered with
                           // LANE_RECLAIMED
+    LOOPER_EXITED,        // the pool thread that offered to end is given no more work: it ends
 
     // Over a lane, a socket pair between a calling thread and the thread that serves it: the caller
     // sends TRANSACTION (code and data, no objects, id = the call's number on the lane), the lane

@@ -1,6 +1,8 @@
 #include <binder/IPCThreadState.h>
 
 #include <errno.h>
+#include <malloc.h>
+#include <poll.h>
 #include <pthread.h>
 #include <string.h>
 #include <unistd.h>
@@ -22,6 +24,26 @@ pthread_key_t gTLS;
 pthread_once_t gTLSOnce = PTHREAD_ONCE_INIT;
 
 const char* const kTag = "IPCThreadState";
+// How long a spawned pool thread waits for work before it offers to end.
+constexpr int kPoolIdleMs = 2000;
+
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define BINDER_SANITIZED_MALLOC 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define BINDER_SANITIZED_MALLOC 1
+#endif
+
+// What a busy spell freed stays with the allocator's arenas otherwise: the
+// process keeps its peak long after its callers have gone. A sanitizer's
+// allocator replaces malloc, and glibc's trim would walk arenas never set up.
+void giveBackFreeMemory() {
+#ifndef BINDER_SANITIZED_MALLOC
+    malloc_trim(0);
+#endif
+}
 
 }  // namespace
 
@@ -53,7 +75,8 @@ IPCThreadState::IPCThreadState()
       mCallingUid(getuid()),
       mPassedFd(-1),
       mServing(0),
-      mTargetDied(false) {}
+      mTargetDied(false),
+      mLeftPool(false) {}
 
 // A forked child closed its parent's descriptors already; their numbers may be others' now.
 IPCThreadState::~IPCThreadState() {
@@ -253,6 +276,9 @@ void IPCThreadState::executeCommand(const ipc::Message& msg) {
         case ipc::SPAWN_LOOPER:
             mProcess->spawnPooledThread(false);
             break;
+        case ipc::LOOPER_EXITED:
+            mLeftPool = true;
+            break;
         case ipc::LANE_OPEN:
             startLane(msg);
             break;
@@ -314,10 +340,26 @@ void IPCThreadState::sendReply(uint64_t id, const Parcel& reply, status_t error)
 void IPCThreadState::joinThreadPool(bool isMain) {
     if (!connect()) return;
     if (send(ipc::ENTER_LOOPER, isMain ? ipc::LOOPER_MAIN : 0, 0, 0, 0, 0, nullptr) != NO_ERROR) return;
-    for (;;) {
+    while (!mLeftPool) {
+        if (!isMain && !awaitWork()) return;
         ipc::Message msg;
         if (receive(&msg) != NO_ERROR) return;
         executeCommand(msg);
+    }
+    mLeftPool = false;
+    giveBackFreeMemory();
+}
+
+// A spawned pool thread that waits long for work offers the driver to end;
+// the driver answers only if it may, and any work it gave the thread before
+// still comes first. False when the connection has failed.
+bool IPCThreadState::awaitWork() {
+    pollfd pfd{mFd, POLLIN, 0};
+    for (;;) {
+        const int n = poll(&pfd, 1, kPoolIdleMs);
+        if (n > 0) return true;
+        if (n < 0 && errno != EINTR) return false;
+        if (n == 0 && send(ipc::EXIT_LOOPER, 0, 0, 0, 0, 0, nullptr) != NO_ERROR) return false;
     }
 }
 

@@ -481,6 +481,56 @@ TEST_F(DriverTest, AskForAPoolThreadWhenTheLastIdleOneGetsBusy) {
     EXPECT_EQ(INCOMING, toServer.back().hdr.type);
 }
 
+// Only an idle pool thread the driver asked for may leave the pool, and not
+// the last idle one (new work asks for a thread through an idle one); one
+// that leaves is counted out, so the pool asks for a thread again.
+TEST_F(DriverTest, OnlyAnIdleSpawnedPoolThreadLeavesThePool) {
+    enum Busy { NONE, LEAVING, MAIN };
+    const struct {
+        const char* name;
+        int leaving;  // the connection that offers to end
+        Busy busy;    // which thread holds a call meanwhile
+        bool leaves;
+    } cases[] = {
+        {"idle spawned thread", 12, NONE, true},
+        {"busy spawned thread", 12, LEAVING, false},
+        {"last idle thread", 12, MAIN, false},
+        {"main looper", 11, NONE, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        transport.sent.clear();
+        context();
+        process(2, false);
+        process(3, false);
+        send(10, SET_MAX_THREADS, 1);
+        driver.onConnect(12, 1, 1000);
+        send(12, HELLO_THREAD, kProtocolVersion, 0, {}, {}, transport.sent[10].front().hdr.id);
+        send(12, ENTER_LOOPER, 0);
+        if (c.busy != NONE) {
+            send(21, TRANSACTION, 0);  // the thread that entered last takes it
+            ASSERT_EQ(INCOMING, last(12).hdr.type);
+        }
+        if (c.busy == MAIN) {
+            send(31, TRANSACTION, 0);
+            ASSERT_EQ(INCOMING, last(11).hdr.type);
+            send(12, REPLY, 0, 0, {}, {}, last(12).hdr.id);
+        }
+        send(c.leaving, EXIT_LOOPER, 0);
+        EXPECT_EQ(c.leaves, last(c.leaving).hdr.type == LOOPER_EXITED);
+        if (c.busy == LEAVING) send(12, REPLY, 0, 0, {}, {}, last(12).hdr.id);
+        if (c.leaves) {
+            send(21, TRANSACTION, 0);
+            EXPECT_EQ(INCOMING, last(11).hdr.type) << "no work for a thread that left";
+            const auto& toMain = transport.sent[11];
+            ASSERT_GE(toMain.size(), 2u);
+            EXPECT_EQ(SPAWN_LOOPER, toMain[toMain.size() - 2].hdr.type) << "the thread that left is counted out";
+        }
+        driver.onDisconnect(12);
+        disconnectAll();
+    }
+}
+
 TEST_F(DriverTest, ReplyToNothingIsAProtocolError) {
     context();
     send(11, REPLY, 0, 0, {}, {}, 1234);

@@ -52,6 +52,7 @@ private:
 
     bool connect();
     void dropConnection();
+    bool awaitWork();
     status_t send(uint32_t type, uint32_t flags, uint64_t target, uint64_t id, uint32_t code, int32_t status,
                   const Parcel* parcel);
     status_t receive(ipc::Message* msg);
@@ -103,6 +104,7 @@ private:
     int mPassedFd;  // a descriptor the latest message brought, until taken
     int mServing;   // calls this thread serves: its own calls then go through the driver
     bool mTargetDied;  // the latest call failed as its target's process had gone
+    bool mLeftPool;    // the driver let this pool thread go: it ends once back in its loop
     LaneCall mLaneCall;
     std::map<int32_t, std::shared_ptr<ipc::LaneEnd>> mLanes;  // by handle
     uint32_t mHandlesGoneSeen = 0;
