@@ -1,6 +1,7 @@
 // Soak runs: rounds of a plan, shuffled from a seed that replays, until a
 // failure, or until stopped.
 #include <signal.h>
+#include <stdlib.h>
 
 #include <nlohmann/json.hpp>
 
@@ -102,12 +103,16 @@ TEST_F(AtctlSoakTest, AKilledSoakLeavesWholeReportsWithEveryFinishedRun) {
     const int reported = report["totals"]["tests"];
     EXPECT_LE(printed, reported);
     EXPECT_EQ(size_t(reported), report["tests"].size());
+    // The two files are replaced one after the other: a kill between the two
+    // leaves one of them a test ahead, each whole and holding every printed test.
     const std::string xml = readFile(junit);
+    const int inJunit = occurrences(xml, "<testcase ");
+    EXPECT_LE(printed, inJunit);
+    EXPECT_LE(std::abs(reported - inJunit), 1);
     EXPECT_EQ(0u, xml.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites tests=\"" +
-                           std::to_string(reported) + "\" "))
+                           std::to_string(inJunit) + "\" "))
             << xml;
-    EXPECT_EQ(reported, occurrences(xml, "<testcase "));
-    EXPECT_EQ(reported, occurrences(xml, "</testcase>"));
+    EXPECT_EQ(inJunit, occurrences(xml, "</testcase>"));
     const std::string tail = "  </testsuite>\n</testsuites>\n";
     ASSERT_LE(tail.size(), xml.size());
     EXPECT_EQ(tail, xml.substr(xml.size() - tail.size()));
