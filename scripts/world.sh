@@ -40,3 +40,22 @@ wait_for() {
     cat "$file" >&2
     return 1
 }
+
+# A whole TV in the world: binderd with servicemanager, tvsim with its default
+# scenario, and atagent under the private root $KORAL_ROOT, whose console is
+# $KORAL_ROOT/console.txt. Returns once the agent reads its pipe.
+world_start_tv() {
+    local build=$1
+    export BINDER_SOCKET=$world_dir/binder
+    start_ready "$build/platform/binder/binderd"
+    start_ready "$build/platform/binder/servicemanager"
+    "$build/sim/tv/tvsim" >"$world_dir/tvsim.out" 2>&1 &
+    world_pids+=($!)
+    wait_for "$world_dir/tvsim.out" "tvsim: registered koral.TimerManager"
+    export KORAL_ROOT=$world_dir/root
+    mkdir -p "$KORAL_ROOT/proc" "$KORAL_ROOT/Customer"
+    echo "autotest=true" >"$KORAL_ROOT/proc/cmdline"
+    "$build/autotest/atagent" >"$KORAL_ROOT/console.txt" 2>&1 &
+    world_pids+=($!)
+    wait_for "$KORAL_ROOT/console.txt" "auto test loop start"
+}

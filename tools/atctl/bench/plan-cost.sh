@@ -18,18 +18,7 @@ source "$(dirname "$0")/../../../scripts/world.sh"
 world_begin atctl-plan-cost
 dir=$world_dir
 
-export BINDER_SOCKET=$dir/binder
-start_ready "$build/platform/binder/binderd"
-start_ready "$build/platform/binder/servicemanager"
-"$build/sim/tv/tvsim" >"$dir/tvsim.out" 2>&1 &
-world_pids+=($!)
-wait_for "$dir/tvsim.out" "tvsim: registered koral.TimerManager"
-export KORAL_ROOT=$dir/root
-mkdir -p "$KORAL_ROOT/proc" "$KORAL_ROOT/Customer"
-echo "autotest=true" >"$KORAL_ROOT/proc/cmdline"
-"$build/autotest/atagent" >"$KORAL_ROOT/console.txt" 2>&1 &
-world_pids+=($!)
-wait_for "$KORAL_ROOT/console.txt" "auto test loop start"
+world_start_tv "$build"
 
 for ((i = 1; i <= lines; i++)); do echo "17 $((1000 + i))"; done >"$dir/cost.plan"
 options=()

@@ -16,18 +16,7 @@ source "$(dirname "$0")/../../../scripts/world.sh"
 world_begin atctl-soak-memory
 dir=$world_dir
 
-export BINDER_SOCKET=$dir/binder
-start_ready "$build/platform/binder/binderd"
-start_ready "$build/platform/binder/servicemanager"
-"$build/sim/tv/tvsim" >"$dir/tvsim.out" 2>&1 &
-world_pids+=($!)
-wait_for "$dir/tvsim.out" "tvsim: registered koral.TimerManager"
-export KORAL_ROOT=$dir/root
-mkdir -p "$KORAL_ROOT/proc" "$KORAL_ROOT/Customer"
-echo "autotest=true" >"$KORAL_ROOT/proc/cmdline"
-"$build/autotest/atagent" >"$KORAL_ROOT/console.txt" 2>&1 &
-world_pids+=($!)
-wait_for "$KORAL_ROOT/console.txt" "auto test loop start"
+world_start_tv "$build"
 
 printf 'route-dvbt 17 89 0\nroute-dvbc 17 89 1\nsource 17 8\n' >"$dir/soak.plan"
 "$atctl" --wait 5 --forever --shuffle --console "$KORAL_ROOT/console.txt" \
