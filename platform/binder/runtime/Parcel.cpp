@@ -26,19 +26,28 @@ Parcel::Parcel() : mDataPos(0), mError(NO_ERROR) {}
 
 Parcel::~Parcel() = default;
 
-const uint8_t* Parcel::data() const { return mData.data(); }
-size_t Parcel::dataSize() const { return mData.size(); }
+const uint8_t* Parcel::data() const { return mBorrowed != nullptr ? mBorrowed : mData.data(); }
+size_t Parcel::dataSize() const { return mBorrowed != nullptr ? mBorrowedSize : mData.size(); }
 size_t Parcel::dataPosition() const { return mDataPos; }
-size_t Parcel::dataCapacity() const { return mData.capacity(); }
+size_t Parcel::dataCapacity() const { return mBorrowed != nullptr ? mBorrowedSize : mData.capacity(); }
 
 size_t Parcel::dataAvail() const {
-    return mDataPos < mData.size() ? mData.size() - mDataPos : 0;
+    return mDataPos < dataSize() ? dataSize() - mDataPos : 0;
+}
+
+// Borrowed bytes are read in place; the first change makes them the parcel's own.
+void Parcel::ownData() {
+    if (mBorrowed == nullptr) return;
+    mData.assign(mBorrowed, mBorrowed + mBorrowedSize);
+    mBorrowed = nullptr;
+    mBorrowedSize = 0;
 }
 
 void Parcel::setDataPosition(size_t pos) const { mDataPos = pos; }
 
 status_t Parcel::setDataSize(size_t size) {
     if (size > INT32_MAX) return BAD_VALUE;
+    ownData();
     while (!mObjects.empty() && mObjects.back() + sizeof(flat_binder_object) > size) {
         mObjects.pop_back();
         mBinders.pop_back();
@@ -50,11 +59,14 @@ status_t Parcel::setDataSize(size_t size) {
 
 status_t Parcel::setDataCapacity(size_t size) {
     if (size > INT32_MAX) return BAD_VALUE;
+    ownData();
     if (size > mData.capacity()) mData.reserve(size);
     return NO_ERROR;
 }
 
 void Parcel::freeData() {
+    mBorrowed = nullptr;
+    mBorrowedSize = 0;
     mData.clear();
     mObjects.clear();
     mBinders.clear();
@@ -65,13 +77,13 @@ void Parcel::freeData() {
 status_t Parcel::errorCheck() const { return mError; }
 
 status_t Parcel::appendFrom(const Parcel* parcel, size_t start, size_t len) {
-    if (parcel == nullptr || start > parcel->mData.size() || len > parcel->mData.size() - start) return BAD_VALUE;
+    if (parcel == nullptr || start > parcel->dataSize() || len > parcel->dataSize() - start) return BAD_VALUE;
     // Copies first: the source may be this parcel.
     const std::vector<size_t> objects = parcel->mObjects;
     const std::vector<sp<IBinder>> binders = parcel->mBinders;
     const size_t at = mDataPos;
     if (growTo(at + len) != NO_ERROR) return NO_MEMORY;
-    if (len > 0) memmove(mData.data() + at, parcel->mData.data() + start, len);
+    if (len > 0) memmove(mData.data() + at, parcel->data() + start, len);
     mDataPos = at + len;
     for (size_t i = 0; i < objects.size(); i++) {
         if (objects[i] < start || objects[i] + sizeof(flat_binder_object) > start + len) continue;
@@ -85,6 +97,7 @@ status_t Parcel::growTo(size_t end) {
         mError = NO_MEMORY;
         return NO_MEMORY;
     }
+    ownData();
     // Some room from the first write on, so that even a write of nothing has an address.
     if (mData.capacity() == 0) mData.reserve(kMinCapacity);
     if (end > mData.size()) mData.resize(end);
@@ -196,14 +209,14 @@ status_t Parcel::writeStrongBinder(const sp<IBinder>& val) {
 
 const void* Parcel::readInplace(size_t len) const {
     const size_t padded = pad4(len);
-    if (padded < len || mDataPos > mData.size() || padded > mData.size() - mDataPos) return nullptr;
-    const void* p = mData.data() + mDataPos;
+    if (padded < len || mDataPos > dataSize() || padded > dataSize() - mDataPos) return nullptr;
+    const void* p = data() + mDataPos;
     mDataPos += padded;
     return p;
 }
 
 status_t Parcel::read(void* outData, size_t len) const {
-    if (len == 0) return mDataPos <= mData.size() ? NO_ERROR : NOT_ENOUGH_DATA;
+    if (len == 0) return mDataPos <= dataSize() ? NO_ERROR : NOT_ENOUGH_DATA;
     const void* p = readInplace(len);
     if (p == nullptr) return NOT_ENOUGH_DATA;
     if (len > 0) memcpy(outData, p, len);
@@ -240,12 +253,12 @@ int64_t Parcel::readInt64() const { return readAlignedOrZero<int64_t>(); }
 int32_t Parcel::readExceptionCode() const { return readInt32(); }
 
 const char* Parcel::readCString() const {
-    if (mDataPos >= mData.size()) return nullptr;
-    const char* s = reinterpret_cast<const char*>(mData.data() + mDataPos);
-    const void* nul = memchr(s, 0, mData.size() - mDataPos);
+    if (mDataPos >= dataSize()) return nullptr;
+    const char* s = reinterpret_cast<const char*>(data() + mDataPos);
+    const void* nul = memchr(s, 0, dataSize() - mDataPos);
     if (nul == nullptr) return nullptr;
     mDataPos += pad4(static_cast<const char*>(nul) - s + 1);
-    if (mDataPos > mData.size()) mDataPos = mData.size();
+    if (mDataPos > dataSize()) mDataPos = dataSize();
     return s;
 }
 
@@ -304,11 +317,20 @@ sp<IBinder> Parcel::readStrongBinder() const {
 status_t Parcel::ipcSetData(const uint8_t* data, size_t size, const std::vector<size_t>& offsets,
                             const std::vector<sp<IBinder>>& binders) {
     if (offsets.size() != binders.size()) return BAD_VALUE;
+    mBorrowed = nullptr;
+    mBorrowedSize = 0;
     mData.assign(data, data + size);
     mObjects = offsets;
     mBinders = binders;
     mDataPos = 0;
     return NO_ERROR;
+}
+
+void Parcel::ipcSetDataReference(const uint8_t* data, size_t size) {
+    freeData();
+    if (size == 0) return;
+    mBorrowed = data;
+    mBorrowedSize = size;
 }
 
 }  // namespace android

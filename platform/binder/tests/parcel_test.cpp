@@ -207,6 +207,46 @@ TEST(ParcelAppend, CopiesTheRangeWithItsObjects) {
     EXPECT_EQ(BAD_VALUE, to.appendFrom(nullptr, 0, 0));
 }
 
+// Received bytes read where they lie: each change first makes them the
+// parcel's own, and leaves where they lie untouched.
+TEST(ParcelReference, ReadsInPlaceAndCopiesBeforeAnyChange) {
+    const int32_t words[] = {1, 2, 3};
+    const auto* bytes = reinterpret_cast<const uint8_t*>(words);
+    const struct {
+        const char* name;
+        std::function<void(Parcel&)> change;
+        size_t size;  // after the change
+    } cases[] = {
+        {"a write", [](Parcel& p) { p.setDataPosition(4); p.writeInt32(9); }, 12},
+        {"a longer size", [](Parcel& p) { p.setDataSize(16); }, 16},
+        {"a larger capacity", [](Parcel& p) { p.setDataCapacity(64); }, 12},
+        {"an append of itself", [](Parcel& p) { p.setDataPosition(12); p.appendFrom(&p, 0, 8); }, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Parcel p;
+        p.ipcSetDataReference(bytes, sizeof words);
+        EXPECT_EQ(bytes, p.data()) << "read in place";
+        EXPECT_EQ(sizeof words, p.dataSize());
+        EXPECT_EQ(1, p.readInt32());
+        c.change(p);
+        EXPECT_NE(bytes, p.data());
+        EXPECT_EQ(c.size, p.dataSize());
+        p.setDataPosition(8);
+        EXPECT_EQ(3, p.readInt32()) << "the bytes it had";
+        EXPECT_EQ(2, words[1]) << "where they lay";
+    }
+    Parcel p;
+    p.ipcSetDataReference(bytes, sizeof words);
+    p.freeData();
+    EXPECT_EQ(0u, p.dataSize());
+    EXPECT_EQ(0, p.readInt32()) << "nothing once freed";
+    p.ipcSetDataReference(bytes, sizeof words);
+    p.ipcSetData(bytes, 4, {}, {});
+    EXPECT_NE(bytes, p.data()) << "set again, as its own";
+    EXPECT_EQ(4u, p.dataSize());
+}
+
 TEST(ParcelInterface, TokenIsCheckedAgainstTheDescriptor) {
     Parcel p;
     p.writeInterfaceToken(String16(u"koral.ITvManager"));

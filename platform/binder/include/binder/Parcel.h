@@ -104,6 +104,10 @@ public:
     status_t ipcSetData(const uint8_t* data, size_t size, const std::vector<size_t>& offsets,
                         const std::vector<sp<IBinder>>& binders);
     const sp<IBinder>& objectBinder(size_t index) const { return mBinders[index]; }
+    // Runtime use: reads `size` bytes without objects where they lie, until
+    // the parcel is freed or set again (a change copies them first). The
+    // bytes must stay mapped that long.
+    void ipcSetDataReference(const uint8_t* data, size_t size);
 
 private:
     template <typename T> status_t writeAligned(T val);
@@ -112,8 +116,11 @@ private:
     status_t growTo(size_t end);
     status_t writeObject(const flat_binder_object& obj, const sp<IBinder>& binder);
     void trackObject(size_t at, const sp<IBinder>& binder);
+    void ownData();
 
     std::vector<uint8_t> mData;
+    const uint8_t* mBorrowed = nullptr;  // data read in place instead of mData's
+    size_t mBorrowedSize = 0;
     mutable size_t mDataPos;
     status_t mError;
     std::vector<size_t> mObjects;
