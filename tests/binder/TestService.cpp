@@ -1,6 +1,7 @@
 #include "TestService.h"
 
 #include <pthread.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -175,6 +176,12 @@ status_t TestService::onTransact(uint32_t code, const Parcel& data, Parcel* repl
             std::lock_guard<std::mutex> lock(mLock);
             mRecords.push_back(err);
             return NO_ERROR;
+        }
+        case PARKED_CSTRING: {
+            // What a caller writes into its data meanwhile shows in what strlen finds.
+            const char* str = data.readCString();
+            park();
+            return reply->writeInt64(str != nullptr ? int64_t(strlen(str)) : -1);
         }
         case UNPARK: {
             std::lock_guard<std::mutex> lock(mLock);

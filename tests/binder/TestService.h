@@ -38,6 +38,7 @@ public:
         NEW_OBJECT,    // replies with a new object, counted while it lives
         LIVE_OBJECTS,  // how many objects NEW_OBJECT made live now
         PARKED_CALL_HELD,  // parks as PARK, then calls the held object as CALL_HELD and records the call's status
+        PARKED_CSTRING,    // reads a C string, parks as PARK, then writes the length strlen then finds in it
     };
     static constexpr uint32_t CALLBACK_CODE = 42;
     static constexpr const char16_t* kDescriptor = u"koral.test.ITestService";

@@ -2,10 +2,12 @@
 // which calls take them, that nothing else a caller sees changes (identity,
 // nested calls, objects, one-way order, death, fork, bounds), and what a
 // message on a lane cannot do.
+#include <fcntl.h>
 #include <linux/sockios.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -32,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include "BinderWorld.h"
+#include "LaneArea.h"
 #include "Protocol.h"
 #include "Socket.h"
 #include "TestService.h"
@@ -1613,6 +1617,284 @@ TEST_F(LaneTest, ShortLivedCallersLeaveTheDriverAsTheyFoundIt) {
     }
     EXPECT_EQ(0, awaitLaneThreads(service, 0));
     EXPECT_LE(awaitDescriptors(world.driverPid(), baseline), baseline) << "binderd's descriptors";
+}
+
+// ---- large payloads in the lanes' areas ---------------------------------
+
+// The mappings of lane areas in process `pid`: its own and its peers'.
+int laneAreaMappings(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    int n = 0;
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find("memfd:binder-lane") != std::string::npos) n++;
+    }
+    return n;
+}
+
+// What ECHO adds to its block: two numbers, two empty strings, the length and a word after.
+constexpr size_t kEchoOverhead = 32;
+
+// The data of an ECHO of `size` bytes of `fill`.
+void writeEcho(Parcel* data, size_t size, uint8_t fill) {
+    data->writeInt32(7);
+    data->writeInt64(-8);
+    data->writeString8(String8());
+    data->writeString16(String16());
+    data->writeInt32(static_cast<int32_t>(size));
+    data->write(std::vector<uint8_t>(size, fill).data(), size);
+    data->writeInt32(0x7e57);
+}
+
+// An ECHO of `size` bytes of `fill`; whether it all came back as sent.
+bool echoesWhole(const sp<IBinder>& svc, size_t size, uint8_t fill) {
+    const std::vector<uint8_t> block(size, fill);
+    Parcel data, reply;
+    writeEcho(&data, size, fill);
+    if (svc->transact(TestService::ECHO, data, &reply) != NO_ERROR) return false;
+    const bool head = reply.readInt32() == 7 && reply.readInt64() == -8 && reply.readString8().size() == 0 &&
+                      reply.readString16().size() == 0 && reply.readInt32() == static_cast<int32_t>(size);
+    const void* back = reply.readInplace(size);
+    return head && back != nullptr && memcmp(back, block.data(), size) == 0 && reply.readInt32() == 0x7e57 &&
+           reply.dataAvail() == 0;
+}
+
+// From its threshold on a payload goes through the areas, both ways, and
+// arrives whole, also after others of other sizes and with other bytes;
+// smaller ones make no area. The areas go with the lane.
+TEST_F(LaneTest, LargePayloadsCrossWholeThroughTheLanesAreas) {
+    pid_t service;
+    const sp<IBinder> svc = startService("lane.areas", &service);
+    ASSERT_NE(nullptr, svc);
+    const struct {
+        size_t block;
+        int areas;  // mappings each side has after it: its own and its peer's
+    } calls[] = {
+        {100, 0},
+        {ipc::kLaneAreaThreshold - kEchoOverhead - 4, 0},
+        {ipc::kLaneAreaThreshold - kEchoOverhead, 2},
+        {ipc::kLaneAreaSize - kEchoOverhead, 2},
+        {100, 2},
+        {50001, 2},
+        {ipc::kLaneAreaThreshold, 2},
+    };
+    std::thread([&] {
+        ASSERT_TRUE(expectWarmLane(svc));
+        for (size_t i = 0; i < std::size(calls); i++) {
+            SCOPED_TRACE(calls[i].block);
+            EXPECT_TRUE(echoesWhole(svc, calls[i].block, uint8_t(0x40 + i)));
+            EXPECT_TRUE(whoServes(svc).onLane());
+            EXPECT_EQ(calls[i].areas, laneAreaMappings(getpid())) << "here";
+            EXPECT_EQ(calls[i].areas, laneAreaMappings(service)) << "in the service";
+        }
+    }).join();
+    EXPECT_EQ(0, awaitLaneThreads(service, 0));
+    EXPECT_EQ(0, laneAreaMappings(service)) << "the service keeps an ended lane's areas";
+    EXPECT_EQ(0, laneAreaMappings(getpid())) << "the caller keeps an ended lane's areas";
+}
+
+// A memfd for an area by hand, with `size` bytes, the call's data of ADD
+// (2 and 3) at its start, and `seals`; -1 if it cannot be made.
+int handMadeArea(size_t size, int seals) {
+    const int fd = memfd_create("hand-made-area", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    const int32_t add[] = {2, 3};
+    if (fd < 0 || ftruncate(fd, off_t(size)) != 0 || pwrite(fd, add, sizeof add, 0) != ssize_t(sizeof add) ||
+        (seals != 0 && fcntl(fd, F_ADD_SEALS, seals) != 0)) {
+        if (fd >= 0) close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// LANE_AREA as the runtime sends it: the header, then again with `fd`.
+int sendArea(int lane, int fd) {
+    const ipc::MsgHeader hdr = ipc::makeHeader(ipc::LANE_AREA);
+    const int err = ipc::sendMessage(lane, hdr, nullptr, nullptr);
+    return err != 0 || fd < 0 ? err : ipc::sendHeaderWithFd(lane, hdr, fd);
+}
+
+int sendHandMadeArea(int lane, size_t size, int seals) {
+    const int fd = handMadeArea(size, seals);
+    if (fd < 0) return -1;
+    const int err = sendArea(lane, fd);
+    close(fd);
+    return err;
+}
+
+// A call whose `size` bytes of data lie in the area.
+int sendCallInArea(int lane, uint32_t code, size_t size, uint64_t number = 1) {
+    ipc::MsgHeader hdr = ipc::makeHeader(ipc::TRANSACTION, 0, ipc::FLAG_IN_AREA, code, number);
+    hdr.dataSize = static_cast<uint32_t>(size);
+    return ipc::sendHeader(lane, hdr);
+}
+
+constexpr int kSealed = F_SEAL_SHRINK | F_SEAL_GROW;
+
+// A hand-made area, then an ADD call whose `callSize` bytes lie in it.
+int sendAreaThenCall(int lane, size_t areaSize, int seals, size_t callSize) {
+    return sendHandMadeArea(lane, areaSize, seals) != 0 ? -1 : sendCallInArea(lane, TestService::ADD, callSize);
+}
+
+// A caller that lies about its area breaks its own lane, and nothing of the
+// service: no call of it is served, the service keeps no mapping nor
+// descriptor of it, and it serves everyone else.
+TEST_F(LaneTest, ALyingAreaBreaksOnlyItsOwnLane) {
+    pid_t service;
+    const sp<IBinder> svc = startService("lane.lyingarea", &service);
+    ASSERT_NE(nullptr, svc);
+    ASSERT_TRUE(expectWarmLane(svc));
+    const int descriptors = openDescriptors(service);
+    int pipeEnds[2];
+    ASSERT_EQ(0, pipe2(pipeEnds, O_CLOEXEC));
+    const struct {
+        const char* name;
+        std::function<int(int)> send;  // 0 once sent
+        bool answered;
+    } cases[] = {
+        {"a sound area", [](int l) { return sendAreaThenCall(l, ipc::kLaneAreaSize, kSealed, 8); }, true},
+        {"data in an area never sent", [](int l) { return sendCallInArea(l, TestService::ADD, 8); }, false},
+        {"an area that can shrink", [](int l) { return sendAreaThenCall(l, ipc::kLaneAreaSize, F_SEAL_GROW, 8); },
+         false},
+        {"an area too small", [](int l) { return sendAreaThenCall(l, ipc::kLaneAreaSize / 2, kSealed, 8); }, false},
+        {"data beyond the area",
+         [](int l) { return sendAreaThenCall(l, ipc::kLaneAreaSize, kSealed, ipc::kLaneAreaSize + 4); }, false},
+        {"a pipe for an area",
+         [&](int l) { return sendArea(l, pipeEnds[0]) != 0 ? -1 : sendCallInArea(l, TestService::ADD, 8); }, false},
+        {"an area without its descriptor",
+         [](int l) { return sendArea(l, -1) != 0 ? -1 : sendLaneCall(l, TestService::ADD, 1); }, false},
+        {"a second area",
+         [](int l) {
+             return sendHandMadeArea(l, ipc::kLaneAreaSize, kSealed) != 0
+                        ? -1
+                        : sendAreaThenCall(l, ipc::kLaneAreaSize, kSealed, 8);
+         },
+         false},
+        {"data in the area and in the message",
+         [](int l) {
+             ipc::MsgHeader hdr = ipc::makeHeader(ipc::TRANSACTION, 0, ipc::FLAG_IN_AREA, TestService::ADD, 1);
+             hdr.dataSize = 8;
+             const int32_t add[] = {2, 3};
+             return sendHandMadeArea(l, ipc::kLaneAreaSize, kSealed) != 0 ? -1
+                                                                          : ipc::sendMessage(l, hdr, add, nullptr);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::thread([&] {
+            const int lane = warmLaneEnd(svc);
+            ASSERT_GE(lane, 0);
+            // The lane may end before the whole lie has gone out.
+            const int sent = c.send(lane);
+            if (c.answered) {
+                ASSERT_EQ(0, sent);
+            }
+            Parcel sum;
+            const LaneAnswer a = laneAnswer(lane, &sum);
+            EXPECT_FALSE(a.timedOut) << "the lane neither answered nor ended";
+            EXPECT_EQ(c.answered ? uint32_t(ipc::REPLY_DELIVERED) : 0u, a.type);
+            if (c.answered) {
+                EXPECT_EQ(5, sum.readInt32());
+            }
+        }).join();
+        EXPECT_EQ(1, awaitLaneThreads(service, 1)) << "only this thread's lane is left";
+        EXPECT_EQ(0, laneAreaMappings(service));
+        EXPECT_LE(awaitDescriptors(service, descriptors), descriptors) << "the service's descriptors";
+        Parcel add, sum;
+        add.writeInt32(2);
+        add.writeInt32(3);
+        ASSERT_EQ(NO_ERROR, svc->transact(TestService::ADD, add, &sum));
+        EXPECT_EQ(5, sum.readInt32());
+    }
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+}
+
+// The area a service answers in is its own: the caller it reaches can map
+// it only to read, and can neither write it nor resize it.
+TEST_F(LaneTest, AnAreaIsItsWritersAlone) {
+    const sp<IBinder> svc = startService("lane.ownarea");
+    ASSERT_NE(nullptr, svc);
+    std::thread([&] {
+        const int lane = warmLaneEnd(svc);
+        ASSERT_GE(lane, 0);
+        Parcel data;
+        writeEcho(&data, ipc::kLaneAreaThreshold, 0xA5);
+        ipc::MsgHeader hdr = ipc::makeHeader(ipc::TRANSACTION, 0, 0, TestService::ECHO, 1);
+        hdr.dataSize = static_cast<uint32_t>(data.dataSize());
+        ASSERT_EQ(0, ipc::sendMessage(lane, hdr, data.data(), nullptr));
+        std::vector<uint8_t> in(ipc::kMaxMessage);
+        ipc::Message msg;
+        ASSERT_EQ(ssize_t(sizeof(ipc::MsgHeader)), ipc::receiveMessage(lane, in.data(), in.size()));
+        ASSERT_TRUE(ipc::parseMessage(in.data(), sizeof(ipc::MsgHeader), &msg));
+        ASSERT_EQ(uint32_t(ipc::LANE_AREA), msg.hdr.type);
+        int area = -1;
+        ASSERT_EQ(ssize_t(sizeof(ipc::MsgHeader)), ipc::receiveMessage(lane, in.data(), in.size(), 0, &area));
+        ASSERT_GE(area, 0);
+        ASSERT_EQ(ssize_t(sizeof(ipc::MsgHeader)), ipc::receiveMessage(lane, in.data(), in.size()));
+        memcpy(&msg.hdr, in.data(), sizeof msg.hdr);
+        EXPECT_EQ(uint32_t(ipc::REPLY_DELIVERED), msg.hdr.type);
+        EXPECT_NE(0u, msg.hdr.flags & ipc::FLAG_IN_AREA);
+        EXPECT_EQ(data.dataSize(), msg.hdr.dataSize);
+
+        EXPECT_EQ(MAP_FAILED, mmap(nullptr, ipc::kLaneAreaSize, PROT_READ | PROT_WRITE, MAP_SHARED, area, 0));
+        EXPECT_EQ(-1, pwrite(area, "x", 1, 0));
+        EXPECT_NE(0, ftruncate(area, 0));
+        EXPECT_NE(0, ftruncate(area, off_t(ipc::kLaneAreaSize) * 2));
+        void* view = mmap(nullptr, ipc::kLaneAreaSize, PROT_READ, MAP_SHARED, area, 0);
+        ASSERT_NE(MAP_FAILED, view);
+        Parcel reply;
+        reply.ipcSetData(static_cast<const uint8_t*>(view), msg.hdr.dataSize, {}, {});
+        EXPECT_EQ(0, memcmp(reply.data(), data.data(), data.dataSize())) << "the answer lies in the area";
+        munmap(view, ipc::kLaneAreaSize);
+        close(area);
+    }).join();
+}
+
+// Whatever a caller writes into its area while its call is served stays
+// inside it: a scan for a terminator its bytes no longer hold ends where the
+// area ends, in a page of the service's own, and the service lives on.
+TEST_F(LaneTest, WhatACallerWritesMeanwhileStaysInsideItsArea) {
+    const sp<IBinder> svc = startService("lane.rewrite");
+    ASSERT_NE(nullptr, svc);
+    std::thread([&] {
+        const int lane = warmLaneEnd(svc);
+        ASSERT_GE(lane, 0);
+        const int fd = handMadeArea(ipc::kLaneAreaSize, kSealed);
+        ASSERT_GE(fd, 0);
+        void* mapped = mmap(nullptr, ipc::kLaneAreaSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        ASSERT_NE(MAP_FAILED, mapped);
+        auto* area = static_cast<char*>(mapped);
+        memcpy(area, "abc", 4);
+        ASSERT_EQ(0, sendArea(lane, fd));
+        close(fd);
+        ASSERT_EQ(0, sendCallInArea(lane, TestService::PARKED_CSTRING, ipc::kLaneAreaSize));
+        ASSERT_EQ('!', latch.wait()) << "the call is inside the service";
+        memset(area, 'A', ipc::kLaneAreaSize);
+        std::thread([&] {
+            Parcel none, reply;
+            EXPECT_EQ(NO_ERROR, svc->transact(TestService::UNPARK, none, &reply));
+        }).join();
+        Parcel reply;
+        const LaneAnswer a = laneAnswer(lane, &reply);
+        ASSERT_EQ(uint32_t(ipc::REPLY_DELIVERED), a.type);
+        EXPECT_EQ(int64_t(ipc::kLaneAreaSize), reply.readInt64());
+        munmap(mapped, ipc::kLaneAreaSize);
+    }).join();
+    EXPECT_TRUE(whoServes(svc).err == NO_ERROR) << "the service lives";
+}
+
+// A forked child gets no view of its parent's lane areas.
+TEST_F(LaneTest, AForkedChildInheritsNoLaneArea) {
+    const sp<IBinder> svc = startService("lane.forkarea");
+    ASSERT_NE(nullptr, svc);
+    std::thread([&] {
+        ASSERT_TRUE(expectWarmLane(svc));
+        ASSERT_TRUE(echoesWhole(svc, ipc::kLaneAreaThreshold, 0x11));
+        ASSERT_EQ(2, laneAreaMappings(getpid()));
+        const pid_t child = forkChild([] { return laneAreaMappings(getpid()); });
+        ASSERT_GT(child, 0);
+        EXPECT_EQ(0, waitChild(child)) << "mappings of lane areas in the child";
+    }).join();
 }
 
 }  // namespace

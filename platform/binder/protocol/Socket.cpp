@@ -57,7 +57,14 @@ int sendMessage(int fd, const MsgHeader& hdr, const void* data, const uint32_t* 
     }
 }
 
-int sendHeaderWithFd(int fd, const MsgHeader& hdr, int passed) {
+int sendHeader(int fd, const MsgHeader& hdr, int flags) {
+    for (;;) {
+        if (send(fd, &hdr, sizeof hdr, MSG_NOSIGNAL | flags) >= 0) return 0;
+        if (errno != EINTR) return -errno;
+    }
+}
+
+int sendHeaderWithFd(int fd, const MsgHeader& hdr, int passed, int flags) {
     iovec iov{const_cast<MsgHeader*>(&hdr), sizeof hdr};
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
     msghdr msg{};
@@ -71,7 +78,7 @@ int sendHeaderWithFd(int fd, const MsgHeader& hdr, int passed) {
     c->cmsg_len = CMSG_LEN(sizeof(int));
     memcpy(CMSG_DATA(c), &passed, sizeof passed);
     for (;;) {
-        const ssize_t r = sendmsg(fd, &msg, MSG_NOSIGNAL);
+        const ssize_t r = sendmsg(fd, &msg, MSG_NOSIGNAL | flags);
         if (r >= 0) return 0;
         if (errno != EINTR) return -errno;
     }

@@ -24,8 +24,11 @@ int connectToDriver(const std::string& path);
 // `flags` (MSG_DONTWAIT, say) besides MSG_NOSIGNAL. Returns 0 or -errno.
 int sendMessage(int fd, const MsgHeader& hdr, const void* data, const uint32_t* offsets, int flags = 0);
 
+// Sends the header alone, whatever sizes it gives. Returns 0 or -errno.
+int sendHeader(int fd, const MsgHeader& hdr, int flags = 0);
+
 // Sends a message without payload and, with it, the descriptor `passed`. Returns 0 or -errno.
-int sendHeaderWithFd(int fd, const MsgHeader& hdr, int passed);
+int sendHeaderWithFd(int fd, const MsgHeader& hdr, int passed, int flags = 0);
 
 // Receives one message into buf (kMaxMessage bytes). Returns its length,
 // 0 when the peer has gone, or -errno (-EMSGSIZE for an oversized message).

@@ -20,6 +20,7 @@
 #include <binder/IPCThreadState.h>
 
 #include "ForkSafety.h"
+#include "LaneArea.h"
 #include "LaneBuffer.h"
 #include "LaneEnd.h"
 #include "Protocol.h"
@@ -110,16 +111,14 @@ bool IPCThreadState::laneTransact(int32_t handle, ipc::LaneEnd* lane, uint32_t c
     const int fd = lane->fd.load(std::memory_order_relaxed);
     const uint64_t laneId = lane->id;
     const uint32_t call = ++lane->lastCall;
-    ipc::MsgHeader hdr = ipc::makeHeader(ipc::TRANSACTION, 0, 0, code, call);
-    hdr.dataSize = static_cast<uint32_t>(data.dataSize());
-    if (ipc::sendMessage(fd, hdr, data.data(), nullptr) != 0) {
+    const ipc::MsgHeader hdr = ipc::makeHeader(ipc::TRANSACTION, 0, 0, code, call);
+    if (ipc::sendOnLane(fd, hdr, data.data(), data.dataSize(), &lane->areas) != 0) {
         dropLane(handle);
         return false;
     }
     for (;;) {
-        const ssize_t n = ipc::receiveMessage(fd, mIn.data(), mIn.size());
         ipc::Message msg;
-        if (n <= 0 || !ipc::parseMessage(mIn.data(), size_t(n), &msg) || msg.hdr.objectCount != 0 ||
+        if (!ipc::receiveOnLane(fd, mIn.data(), mIn.size(), &lane->areas, &msg) || msg.hdr.objectCount != 0 ||
             (msg.hdr.type != ipc::REPLY_DELIVERED && msg.hdr.type != ipc::LANE_MOVED)) {
             dropLane(handle);
             *status = awaitLaneCall(handle, laneId, call, reply);
@@ -170,17 +169,17 @@ void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid
     snprintf(name, sizeof name, "BinderLane_%X", gLaneSeq.fetch_add(1) & 0xfff);
     pthread_setname_np(pthread_self(), name);
     const ipc::LaneBuffer in;
+    ipc::LaneAreas areas;
     // Kept from call to call: large payloads then cost no fresh memory each time.
     Parcel data, reply;
-    mLaneCall = LaneCall{fd, laneId, 0, pid, uid};
+    mLaneCall = LaneCall{fd, &areas, laneId, 0, pid, uid};
     mServing++;
     ipc::ServedLane served(fd);
     served.callEnded();
     mProcess->addServedLane(&served);
     while (in.data() != nullptr) {
-        const ssize_t n = ipc::receiveMessage(fd, in.data(), in.size());
         ipc::Message msg;
-        if (n <= 0 || !ipc::parseMessage(in.data(), size_t(n), &msg) || msg.hdr.type != ipc::TRANSACTION ||
+        if (!ipc::receiveOnLane(fd, in.data(), in.size(), &areas, &msg) || msg.hdr.type != ipc::TRANSACTION ||
             msg.hdr.objectCount != 0 || (msg.hdr.flags & ipc::FLAG_ONEWAY) != 0) {
             break;
         }
@@ -207,7 +206,8 @@ bool IPCThreadState::callBehind(int fd) {
 // Returns false when the lane has broken, or its caller has gone.
 bool IPCThreadState::serveLaneCall(const sp<BBinder>& target, const ipc::Message& msg, Parcel* data,
                                    Parcel* reply) {
-    data->ipcSetData(msg.data, msg.hdr.dataSize, {}, {});
+    // Read where it lies: in the lane's buffer, or in the caller's area.
+    data->ipcSetDataReference(msg.data, msg.hdr.dataSize);
     mCallingPid = mLaneCall.pid;
     mCallingUid = mLaneCall.uid;
     mLaneCall.call = static_cast<uint32_t>(msg.hdr.id);
@@ -238,11 +238,11 @@ bool IPCThreadState::answerLaneCall(const Parcel& reply, status_t error) {
         return true;
     }
     if (mLaneCall.orphaned) return false;
-    ipc::MsgHeader hdr = ipc::makeHeader(ipc::REPLY_DELIVERED, 0, 0, 0, mLaneCall.call, status);
-    if (status == NO_ERROR) hdr.dataSize = static_cast<uint32_t>(reply.dataSize());
+    const ipc::MsgHeader hdr = ipc::makeHeader(ipc::REPLY_DELIVERED, 0, 0, 0, mLaneCall.call, status);
+    const size_t size = status == NO_ERROR ? reply.dataSize() : 0;
     // A caller that waits for its answer has read the ones before, so there
     // is room; one that never reads would hold this thread here for ever.
-    return ipc::sendMessage(mLaneCall.fd, hdr, reply.data(), nullptr, MSG_DONTWAIT) == 0;
+    return ipc::sendOnLane(mLaneCall.fd, hdr, reply.data(), size, mLaneCall.areas, MSG_DONTWAIT) == 0;
 }
 
 // A synchronous call out of a lane call needs the driver's view of the

@@ -14,6 +14,7 @@
 namespace android {
 
 namespace ipc {
+struct LaneAreas;
 struct LaneEnd;
 struct Message;
 }  // namespace ipc
@@ -83,6 +84,7 @@ private:
     // The lane call this thread serves, if any.
     struct LaneCall {
         int fd = -1;
+        ipc::LaneAreas* areas = nullptr;
         uint64_t lane = 0;
         uint32_t call = 0;  // its number on the lane
         pid_t pid = 0;
