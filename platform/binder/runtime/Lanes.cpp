@@ -208,6 +208,9 @@ bool IPCThreadState::serveLaneCall(const sp<BBinder>& target, const ipc::Message
                                    Parcel* reply) {
     // Read where it lies: in the lane's buffer, or in the caller's area.
     data->ipcSetDataReference(msg.data, msg.hdr.dataSize);
+    // Given back as it was, which costs no system call on every call.
+    const pid_t ownPid = mCallingPid;
+    const uid_t ownUid = mCallingUid;
     mCallingPid = mLaneCall.pid;
     mCallingUid = mLaneCall.uid;
     mLaneCall.call = static_cast<uint32_t>(msg.hdr.id);
@@ -215,8 +218,8 @@ bool IPCThreadState::serveLaneCall(const sp<BBinder>& target, const ipc::Message
     mLaneCall.moved = false;
     mLaneCall.orphaned = false;
     const status_t error = target->transact(msg.hdr.code, *data, reply, 0);
-    mCallingPid = mMyPid;
-    mCallingUid = getuid();
+    mCallingPid = ownPid;
+    mCallingUid = ownUid;
     mLaneCall.active = false;
     const bool sent = !callBehind(mLaneCall.fd) && answerLaneCall(*reply, error);
     // The objects go now, as on a call through the driver; only the buffers stay.
