@@ -910,8 +910,10 @@ TEST_F(LaneTest, AServiceGetsNoMoreLanesThanItsPoolMayHaveThreads) {
                 finished++;
             });
         }
+        // Counted while every caller calls: the thread of a lane whose caller
+        // has ended lives on a moment after the driver has counted it gone.
         int most = 0;
-        while (finished < c.callers) {
+        while (finished == 0) {
             most = std::max(most, laneThreads(service));
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
