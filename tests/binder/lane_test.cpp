@@ -1885,8 +1885,30 @@ TEST_F(LaneTest, WhatACallerWritesMeanwhileStaysInsideItsArea) {
     EXPECT_TRUE(whoServes(svc).err == NO_ERROR) << "the service lives";
 }
 
+// Whether a mapping marked MADV_DONTFORK stays out of a forked child here
+// (qemu-user takes the advice and ignores it).
+bool forkLeavesOutWhatItIsTold() {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    void* probe = mmap(nullptr, page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED) return false;
+    const bool advised = madvise(probe, page, MADV_DONTFORK) == 0;
+    char start[32];
+    snprintf(start, sizeof start, "%lx-", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(probe)));
+    const pid_t child = forkChild([&] {
+        std::ifstream maps("/proc/self/maps");
+        for (std::string line; std::getline(maps, line);) {
+            if (line.compare(0, strlen(start), start) == 0) return 1;
+        }
+        return 0;
+    });
+    const bool leftOut = advised && child > 0 && waitChild(child) == 0;
+    munmap(probe, page);
+    return leftOut;
+}
+
 // A forked child gets no view of its parent's lane areas.
 TEST_F(LaneTest, AForkedChildInheritsNoLaneArea) {
+    if (!forkLeavesOutWhatItIsTold()) GTEST_SKIP() << "fork here copies mappings marked MADV_DONTFORK";
     const sp<IBinder> svc = startService("lane.forkarea");
     ASSERT_NE(nullptr, svc);
     std::thread([&] {
