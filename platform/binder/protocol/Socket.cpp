@@ -39,7 +39,9 @@ int connectToDriver(const std::string& path) {
     return fd;
 }
 
+// A header alone goes with send(), which copies no vector in: the most common message.
 int sendMessage(int fd, const MsgHeader& hdr, const void* data, const uint32_t* offsets, int flags) {
+    if (hdr.dataSize == 0 && hdr.objectCount == 0) return sendHeader(fd, hdr, flags);
     static const uint8_t zeros[4] = {0, 0, 0, 0};
     iovec iov[4];
     int n = 0;
@@ -105,31 +107,38 @@ int takePassedFd(msghdr* msg) {
     return passed;
 }
 
+// Without a descriptor to take, recv() does, with MSG_TRUNC telling a cut
+// record by its whole length; the kernel drops a descriptor that came.
+ssize_t receivePlain(int fd, uint8_t* buf, size_t cap, int flags) {
+    for (;;) {
+        const ssize_t r = recv(fd, buf, cap, flags | MSG_TRUNC);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return -errno;
+        return size_t(r) > cap ? -EMSGSIZE : r;
+    }
+}
+
 }  // namespace
 
 ssize_t receiveMessage(int fd, uint8_t* buf, size_t cap, int flags, int* passed) {
+    if (passed == nullptr) return receivePlain(fd, buf, cap, flags);
     iovec iov{buf, cap};
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
     msghdr msg{};
     msg.msg_iov = &iov;
     msg.msg_iovlen = 1;
-    if (passed != nullptr) {
-        *passed = -1;
-        msg.msg_control = control;
-        msg.msg_controllen = sizeof control;
-        flags |= MSG_CMSG_CLOEXEC;
-    }
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    *passed = -1;
     for (;;) {
-        const ssize_t r = recvmsg(fd, &msg, flags);
+        const ssize_t r = recvmsg(fd, &msg, flags | MSG_CMSG_CLOEXEC);
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return -errno;
-        if (passed != nullptr) *passed = takePassedFd(&msg);
-        if ((msg.msg_flags & MSG_TRUNC) && passed != nullptr && *passed >= 0) {
-            close(*passed);
-            *passed = -1;
-        }
-        if (msg.msg_flags & MSG_TRUNC) return -EMSGSIZE;
-        return r;
+        *passed = takePassedFd(&msg);
+        if ((msg.msg_flags & MSG_TRUNC) == 0) return r;
+        if (*passed >= 0) close(*passed);
+        *passed = -1;
+        return -EMSGSIZE;
     }
 }
 
