@@ -6,8 +6,13 @@
 // sample and its raw yardstick back to back in a random order, so that both
 // see the same load; the ratio is the median of these pairs' ratios.
 //
-//     binder_scale_bench [--repetitions=N]
+//     binder_scale_bench [--repetitions=N] [--pool-max=N]
 //
+// --pool-max sets the echo service's pool maximum, and so the lanes it
+// serves: 17 by default, so that 16 callers, also in one process, get a lane
+// each as 16 raw pairs have an echo thread each (one calling process takes
+// all but one of a service's places); the runtime's default of 15 leaves the
+// 16th caller, or the 15th and 16th of one process, to call through binderd.
 // Other --benchmark_* options (from scripts/bench.sh) are accepted and ignored.
 #include <signal.h>
 #include <stdio.h>
@@ -41,6 +46,7 @@ constexpr int kMostProcesses = 4;
 // the sample before are still ending.
 constexpr uint32_t kWarmUpMs = 100;
 constexpr uint32_t kSampleMs = 300;
+constexpr int kPoolMaximumForAll = 17;
 
 struct Layout {
     int callers;
@@ -141,7 +147,7 @@ void printTable(Results& results) {
            goal >= 0.95 ? "" : "  (missed)");
 }
 
-int measure(const World& w, int reps) {
+int measure(const World& w, int reps, int poolMaximum) {
     Results results;
     std::vector<Layout> layouts = allLayouts();
     std::mt19937 random(std::random_device{}());
@@ -156,22 +162,23 @@ int measure(const World& w, int reps) {
         }
     }
     printf("medians of %d interleaved repetitions, %ld cores; a sample is %u ms of calls after %u ms to warm up;\n"
-           "CPU is the machine's per call, binderd's share of one core\n",
-           reps, sysconf(_SC_NPROCESSORS_ONLN), kSampleMs, kWarmUpMs);
+           "echo service pool maximum %d; CPU is the machine's per call, binderd's share of one core\n",
+           reps, sysconf(_SC_NPROCESSORS_ONLN), kSampleMs, kWarmUpMs, poolMaximum);
     printTable(results);
     return 0;
 }
 
-int parseRepetitions(int argc, char** argv) {
-    int reps = 5;
+bool parseArgs(int argc, char** argv, int* reps, int* poolMaximum) {
     for (int i = 1; i < argc; i++) {
         if (strncmp(argv[i], "--repetitions=", 14) == 0) {
-            reps = atoi(argv[i] + 14);
+            *reps = atoi(argv[i] + 14);
+        } else if (strncmp(argv[i], "--pool-max=", 11) == 0) {
+            *poolMaximum = atoi(argv[i] + 11);
         } else if (strncmp(argv[i], "--benchmark_", 12) != 0) {
-            return -1;
+            return false;
         }
     }
-    return reps > 0 ? reps : -1;
+    return *reps > 0 && *poolMaximum >= 0;
 }
 
 // Every process is forked before any binder thread of this one could start.
@@ -187,9 +194,9 @@ bool startGroups(World* w) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int reps = parseRepetitions(argc, argv);
-    if (reps < 0) {
-        fprintf(stderr, "usage: binder_scale_bench [--repetitions=N]\n");
+    int reps = 5, poolMaximum = kPoolMaximumForAll;
+    if (!parseArgs(argc, argv, &reps, &poolMaximum)) {
+        fprintf(stderr, "usage: binder_scale_bench [--repetitions=N] [--pool-max=N]\n");
         return 2;
     }
     std::unique_ptr<koral::test::BinderWorld> world;
@@ -199,7 +206,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "binder_scale_bench: no private binder world: %s\n", e.what());
         return 1;
     }
-    const pid_t echo = koral::bench::startEchoService();
+    const pid_t echo = koral::bench::startEchoService(poolMaximum);
     if (echo < 0) {
         fprintf(stderr, "binder_scale_bench: the echo service did not start\n");
         return 1;
@@ -208,7 +215,7 @@ int main(int argc, char** argv) {
     {
         World w{world->driverPid(), echo, {}};
         if (startGroups(&w)) {
-            rc = measure(w, reps);
+            rc = measure(w, reps, poolMaximum);
         } else {
             fprintf(stderr, "binder_scale_bench: the callers did not start\n");
         }
