@@ -18,9 +18,12 @@ status_t EchoService::onTransact(uint32_t code, const Parcel& data, Parcel* repl
     return data.dataSize() == 0 ? NO_ERROR : reply->write(data.data(), data.dataSize());
 }
 
-int serveEchoService(int readyFd) {
+int serveEchoService(int readyFd, int poolMaximum) {
     sp<ProcessState> proc = ProcessState::self();
-    const status_t err = defaultServiceManager()->addService(String16(EchoService::kName), new EchoService);
+    // Sent before the service is registered, so that it holds for its first callers.
+    status_t err =
+            poolMaximum == kDefaultPoolMaximum ? NO_ERROR : proc->setThreadPoolMaxThreadCount(size_t(poolMaximum));
+    if (err == NO_ERROR) err = defaultServiceManager()->addService(String16(EchoService::kName), new EchoService);
     const char ready = err == NO_ERROR ? 'r' : 'x';
     if (write(readyFd, &ready, 1) != 1 || err != NO_ERROR) return 1;
     close(readyFd);
@@ -29,12 +32,12 @@ int serveEchoService(int readyFd) {
     return 0;
 }
 
-pid_t startEchoService() {
+pid_t startEchoService(int poolMaximum) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
-    const pid_t pid = koral::test::forkChild([fds] {
+    const pid_t pid = koral::test::forkChild([fds, poolMaximum] {
         close(fds[0]);
-        return serveEchoService(fds[1]);
+        return serveEchoService(fds[1], poolMaximum);
     });
     close(fds[1]);
     char ready = 0;

@@ -20,12 +20,16 @@ protected:
                                  uint32_t flags) override;
 };
 
-// In a forked child: registers the service, writes one byte to `readyFd`
-// ('r' or 'x' on failure) and serves until killed.
-int serveEchoService(int readyFd);
+// The service's pool keeps the runtime's maximum of threads (and so of lanes it serves).
+constexpr int kDefaultPoolMaximum = -1;
+
+// In a forked child: sets the pool maximum (unless kDefaultPoolMaximum),
+// registers the service, writes one byte to `readyFd` ('r' or 'x' on
+// failure) and serves until killed.
+int serveEchoService(int readyFd, int poolMaximum = kDefaultPoolMaximum);
 
 // Forks the service's process and returns its pid once it is registered, or -1.
-pid_t startEchoService();
+pid_t startEchoService(int poolMaximum = kDefaultPoolMaximum);
 
 }  // namespace koral::bench
 

@@ -82,4 +82,14 @@ double processCpuSeconds(pid_t pid) {
     return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
+double machineBusySeconds() {
+    FILE* f = fopen("/proc/stat", "r");
+    if (f == nullptr) return -1;
+    unsigned long long user = 0, nice = 0, system = 0, irq = 0, softirq = 0;
+    const int n = fscanf(f, "cpu %llu %llu %llu %*s %*s %llu %llu", &user, &nice, &system, &irq, &softirq);
+    fclose(f);
+    if (n != 5) return -1;
+    return double(user + nice + system + irq + softirq) / double(sysconf(_SC_CLK_TCK));
+}
+
 }  // namespace koral::bench

@@ -23,6 +23,10 @@ bool place(Placement p, const std::vector<pid_t>& pids);
 // CPU time used so far by all threads of a process, in seconds; -1 if unknown.
 double processCpuSeconds(pid_t pid);
 
+// CPU time all cores of the machine have spent so far on anything but
+// idling (and waiting for I/O), in seconds; -1 if unknown.
+double machineBusySeconds();
+
 }  // namespace koral::bench
 
 #endif
