@@ -15,6 +15,7 @@ namespace {
 // Largest record the benchmark sends; one more byte tells a cut record apart.
 constexpr size_t kMaxRecord = 128 * 1024 + 64;
 
+// A record as it came, or on a stream what came so far.
 void echoUntilClosed(int fd) {
     std::vector<char> buf(kMaxRecord + 1);
     for (;;) {
@@ -25,11 +26,23 @@ void echoUntilClosed(int fd) {
     }
 }
 
+// All `len` bytes, which a stream may hand over in pieces.
+bool receiveAll(int fd, void* buf, size_t len) {
+    size_t got = 0;
+    while (got < len) {
+        const ssize_t n = recv(fd, static_cast<char*>(buf) + got, len - got, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += size_t(n);
+    }
+    return true;
+}
+
 }  // namespace
 
-RawPeer::RawPeer() {
+RawPeer::RawPeer(int type) : mStream(type == SOCK_STREAM) {
     int fds[2];
-    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0) throw std::runtime_error("socketpair failed");
+    if (socketpair(AF_UNIX, type | SOCK_CLOEXEC, 0, fds) != 0) throw std::runtime_error("socketpair failed");
     mPid = fork();
     if (mPid == 0) {
         close(fds[0]);
@@ -53,6 +66,7 @@ RawPeer::~RawPeer() {
 
 bool RawPeer::roundTrip(void* buf, size_t len) {
     if (len > kMaxRecord || send(mFd, buf, len, MSG_NOSIGNAL) != ssize_t(len)) return false;
+    if (mStream) return receiveAll(mFd, buf, len);
     ssize_t n;
     while ((n = recv(mFd, buf, len, 0)) < 0 && errno == EINTR) {
     }

@@ -1,16 +1,18 @@
 // The yardstick: a second process that sends every SOCK_SEQPACKET record it
-// receives straight back, with no driver in between.
+// receives straight back, with no driver in between; or, over SOCK_STREAM,
+// every byte, the faster socket for large payloads.
 #ifndef BENCH_BINDER_RAWPEER_H
 #define BENCH_BINDER_RAWPEER_H
 
 #include <stddef.h>
+#include <sys/socket.h>
 #include <sys/types.h>
 
 namespace koral::bench {
 
 class RawPeer {
 public:
-    RawPeer();   // forks the echoing process
+    explicit RawPeer(int type = SOCK_SEQPACKET);  // forks the echoing process
     ~RawPeer();  // closes our end, which ends it, and reaps it
     RawPeer(const RawPeer&) = delete;
     RawPeer& operator=(const RawPeer&) = delete;
@@ -22,6 +24,7 @@ public:
 private:
     int mFd = -1;
     pid_t mPid = -1;
+    bool mStream = false;
 };
 
 }  // namespace koral::bench

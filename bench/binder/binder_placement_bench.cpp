@@ -3,9 +3,10 @@
 // for all, a core each), with payloads of 0, 1 KiB, 16 KiB and 120 KiB; the
 // call rate of 16 caller threads in 4 processes against one thread; and
 // binderd's CPU while idle. Every case of every repetition runs in one
-// shuffled order; a binder sample and its raw yardstick run back to back, in
-// a random order, so that both see the same load and the same placement, and
-// the ratio is the median of these pairs' ratios over the repetitions.
+// shuffled order; a binder sample and its raw yardsticks (the SEQPACKET pair,
+// and a SOCK_STREAM pair, the faster for large payloads) run back to back,
+// in a random order, so that all see the same load and the same placement,
+// and the ratios are the medians of these samples' ratios over the repetitions.
 //
 //     binder_placement_bench [--repetitions=N]
 //
@@ -57,6 +58,7 @@ struct World {
     pid_t echo;
     sp<IBinder> echoBinder;
     koral::bench::RawPeer* raw;
+    koral::bench::RawPeer* stream;
     koral::bench::CallerGroup* callers;
 };
 
@@ -98,9 +100,9 @@ double binderRoundTrip(const World& w, size_t payload) {
 }
 
 // The payload behind a header-sized prefix, as a binder message has it.
-double rawRoundTrip(const World& w, size_t payload) {
+double rawRoundTrip(koral::bench::RawPeer* peer, size_t payload) {
     std::vector<uint8_t> record(sizeof(ipc::MsgHeader) + payload, 0x5A);
-    return timeRoundTrips([&] { return w.raw->roundTrip(record.data(), record.size()); });
+    return timeRoundTrips([&] { return peer->roundTrip(record.data(), record.size()); });
 }
 
 // Calls per second, and binderd's share of one core meanwhile.
@@ -120,24 +122,31 @@ bool placeBinder(const World& w, Placement p) {
     return koral::bench::place(p, pids);
 }
 
-bool placeRaw(const World& w, Placement p) { return koral::bench::place(p, {0, w.raw->pid()}); }
+bool placeRaw(const koral::bench::RawPeer* peer, Placement p) { return koral::bench::place(p, {0, peer->pid()}); }
 
 // What one case gives in one repetition, by name: "binder", "raw" and
 // "ratio" in seconds per round trip, or "rate" and "share" of binderd.
 using Figures = std::map<std::string, double>;
 
+// A binder sample and its two raw yardsticks, in a random order.
 bool roundTrips(const World& w, const Case& c, std::mt19937& random, Figures* out) {
-    double binder = -1, raw = -1;
-    const bool binderFirst = random() % 2 == 0;
-    for (int i = 0; i < 2; i++) {
-        if (binderFirst == (i == 0)) {
+    double binder = -1, raw = -1, stream = -1;
+    int order[] = {0, 1, 2};
+    std::shuffle(std::begin(order), std::end(order), random);
+    for (int which : order) {
+        if (which == 0) {
             binder = placeBinder(w, c.placement) ? binderRoundTrip(w, c.payload) : -1;
         } else {
-            raw = placeRaw(w, c.placement) ? rawRoundTrip(w, c.payload) : -1;
+            koral::bench::RawPeer* peer = which == 1 ? w.raw : w.stream;
+            (which == 1 ? raw : stream) = placeRaw(peer, c.placement) ? rawRoundTrip(peer, c.payload) : -1;
         }
     }
-    if (binder < 0 || raw < 0) return false;
-    *out = Figures{{"binder", binder}, {"raw", raw}, {"ratio", binder / raw}};
+    if (binder < 0 || raw < 0 || stream < 0) return false;
+    *out = Figures{{"binder", binder},
+                   {"raw", raw},
+                   {"stream", stream},
+                   {"ratio", binder / raw},
+                   {"faster", binder / std::min(raw, stream)}};
     return true;
 }
 
@@ -179,15 +188,18 @@ using Results = std::map<std::string, std::map<std::string, std::vector<double>>
 
 double medianOf(Results& results, const Case& c, const char* figure) { return median(results[c.key()][figure]); }
 
+// The ratio to the SEQPACKET pair, with its target, and to the faster of the two raw sockets.
 void printLatencies(Results& results) {
-    printf("%-10s %9s %11s %9s %6s %s\n", "placement", "payload", "binder µs", "raw µs", "ratio", "target");
+    printf("%-10s %9s %11s %9s %10s %6s %8s %s\n", "placement", "payload", "binder µs", "raw µs", "stream µs",
+           "ratio", "/faster", "target");
     for (Placement p : kPlacements) {
         for (size_t payload : kPayloads) {
             const Case c{Kind::ROUND_TRIPS, p, payload};
-            const double target = payload > 16 * 1024 ? 1.5 : 1.3;
+            const double target = payload == 0 ? 1.1 : payload > 16 * 1024 ? 1.0 : 1.3;
             const double ratio = medianOf(results, c, "ratio");
-            printf("%-10s %9zu %11.1f %9.1f %6.2f at most %.1f%s\n", koral::bench::placementName(p), payload,
-                   medianOf(results, c, "binder") * 1e6, medianOf(results, c, "raw") * 1e6, ratio, target,
+            printf("%-10s %9zu %11.1f %9.1f %10.1f %6.2f %8.2f at most %.1f%s\n", koral::bench::placementName(p),
+                   payload, medianOf(results, c, "binder") * 1e6, medianOf(results, c, "raw") * 1e6,
+                   medianOf(results, c, "stream") * 1e6, ratio, medianOf(results, c, "faster"), target,
                    ratio <= target ? "" : "  (missed)");
         }
     }
@@ -267,9 +279,10 @@ int main(int argc, char** argv) {
     {
         koral::bench::CallerGroup callers(kCallerProcesses, kThreadsEach);
         koral::bench::RawPeer raw;
+        koral::bench::RawPeer stream(SOCK_STREAM);
         const sp<IBinder> echoBinder =
             defaultServiceManager()->checkService(String16(koral::bench::EchoService::kName));
-        World w{world->driverPid(), echo, echoBinder, &raw, &callers};
+        World w{world->driverPid(), echo, echoBinder, &raw, &stream, &callers};
         if (w.echoBinder == nullptr || !callers.started()) {
             fprintf(stderr, "binder_placement_bench: the echo service or its callers are missing\n");
         } else {
