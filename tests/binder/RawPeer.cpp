@@ -1,5 +1,7 @@
 #include "RawPeer.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -55,6 +57,30 @@ RawContextManager::RawContextManager(const std::string& path) : RawProcess(path)
     EXPECT_EQ(0, control.nextHeader().status);
     control.sendHeader(ipc::SET_MAX_THREADS, 0);  // no requests for more threads in between
     thread.sendHeader(ipc::ENTER_LOOPER, 0, ipc::LOOPER_MAIN);
+}
+
+int handMadeArea(size_t size, int seals, const void* head, size_t headLen) {
+    const int fd = memfd_create("hand-made-area", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0 || ftruncate(fd, off_t(size)) != 0 || pwrite(fd, head, headLen, 0) != ssize_t(headLen) ||
+        (seals != 0 && fcntl(fd, F_ADD_SEALS, seals) != 0)) {
+        if (fd >= 0) close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int sendArea(int lane, int fd) {
+    const ipc::MsgHeader hdr = ipc::makeHeader(ipc::LANE_AREA);
+    const int err = ipc::sendMessage(lane, hdr, nullptr, nullptr);
+    return err != 0 || fd < 0 ? err : ipc::sendHeaderWithFd(lane, hdr, fd);
+}
+
+int sendHandMadeArea(int lane, size_t size, int seals, const void* head, size_t headLen) {
+    const int fd = handMadeArea(size, seals, head, headLen);
+    if (fd < 0) return -1;
+    const int err = sendArea(lane, fd);
+    close(fd);
+    return err;
 }
 
 }  // namespace koral::test

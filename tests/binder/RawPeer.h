@@ -58,6 +58,15 @@ struct RawContextManager : RawProcess {
     explicit RawContextManager(const std::string& path);
 };
 
+// Lane areas by hand, as a careless or hostile peer would make them: a memfd
+// of `size` bytes with `head` at its start and `seals`; -1 if it cannot be made.
+int handMadeArea(size_t size, int seals, const void* head, size_t headLen);
+// LANE_AREA as the runtime sends it: the header, then again with `fd` (not
+// at all with -1). 0 or -errno.
+int sendArea(int lane, int fd);
+// Both; 0 once sent.
+int sendHandMadeArea(int lane, size_t size, int seals, const void* head, size_t headLen);
+
 }  // namespace koral::test
 
 #endif

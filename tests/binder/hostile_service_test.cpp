@@ -2,6 +2,7 @@
 // runtime, that tries to answer for calls it was never sent: neither the
 // driver nor the client may let an answer reach any call but the one it
 // answers.
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "BinderWorld.h"
+#include "LaneArea.h"
 #include "Protocol.h"
 #include "RawPeer.h"
 #include "Socket.h"
@@ -280,6 +282,76 @@ TEST_F(HostileServiceTest, ALaneCallerTakesOnlyTheAnswerToItsCall) {
         ASSERT_EQ(NO_ERROR, svc->transact(IBinder::FIRST_CALL_TRANSACTION, data, &reply));
         EXPECT_EQ(kAnswer, reply.readInt32()) << "the second call took the first's second answer";
     }).join();
+}
+
+// Answers lane call `call` with kAnswer in an area of `areaSize` bytes with
+// `seals`, saying the answer holds `said` bytes; no area is sent for size 0.
+void answerInArea(int lane, uint64_t call, size_t areaSize, int seals, size_t said) {
+    if (areaSize > 0 && sendHandMadeArea(lane, areaSize, seals, &kAnswer, sizeof kAnswer) != 0) return;
+    ipc::MsgHeader h = ipc::makeHeader(ipc::REPLY_DELIVERED, 0, ipc::FLAG_IN_AREA, 0, call);
+    h.dataSize = static_cast<uint32_t>(said);
+    ipc::sendHeader(lane, h);
+}
+
+// A service that lies about where its answer lies gets no byte of it read:
+// the call fails, the caller keeps no view of the area, and its next calls
+// go on. The sound area shows that the lie, not the answer, is refused. One
+// answer of each lies.
+TEST_F(HostileServiceTest, AnAnswerInALyingAreaIsNotRead) {
+    constexpr int kSealed = F_SEAL_SHRINK | F_SEAL_GROW;
+    const struct {
+        const char* name;
+        size_t areaSize;
+        int seals;
+        size_t said;
+        bool taken;
+    } lies[] = {
+        {"a sound area", ipc::kLaneAreaSize, kSealed, sizeof kAnswer, true},
+        {"an answer in an area never sent", 0, 0, sizeof kAnswer, false},
+        {"an area that can shrink", ipc::kLaneAreaSize, F_SEAL_GROW, sizeof kAnswer, false},
+        {"an area too small", ipc::kLaneAreaSize / 2, kSealed, sizeof kAnswer, false},
+        {"an answer beyond the area", ipc::kLaneAreaSize, kSealed, ipc::kLaneAreaSize + 4, false},
+    };
+    int n = 0;
+    for (const auto& lie : lies) {
+        SCOPED_TRACE(lie.name);
+        const std::string name = "hostile.area." + std::to_string(n++);
+        HandServedService raw(world.socketPath(), name);
+        ASSERT_TRUE(raw.registered);
+        std::atomic<bool> lying{false};
+        raw.serveInBackground([&](int lane, const ipc::MsgHeader& call) {
+            if (lying.exchange(false)) {
+                answerInArea(lane, call.id, lie.areaSize, lie.seals, lie.said);
+            } else {
+                answerOnLane(lane, call.id, kAnswer);
+            }
+        });
+        std::thread([&] {
+            const sp<IBinder> hostile = lookup(name);
+            ASSERT_NE(nullptr, hostile);
+            int32_t value = 0;
+            ASSERT_EQ(NO_ERROR, callUntilLaneCalls(hostile, raw, 2, &value));
+            ASSERT_GE(raw.laneCallsServed(), 2) << "no lane within " << kLaneDeadlineMs << " ms";
+            lying = true;
+            Parcel data, reply;
+            const status_t err = hostile->transact(IBinder::FIRST_CALL_TRANSACTION, data, &reply);
+            if (lie.taken) {
+                EXPECT_EQ(NO_ERROR, err);
+                EXPECT_EQ(kAnswer, reply.readInt32());
+            } else {
+                EXPECT_NE(NO_ERROR, err);
+                EXPECT_EQ(0u, reply.dataSize());
+            }
+            Parcel again, none;
+            EXPECT_EQ(NO_ERROR, hostile->transact(IBinder::FIRST_CALL_TRANSACTION, again, &none))
+                << "the next call, through the driver or on the lane";
+        }).join();
+        Parcel add, sum;
+        add.writeInt32(2);
+        add.writeInt32(3);
+        EXPECT_EQ(NO_ERROR, victim->transact(TestService::ADD, add, &sum));
+        EXPECT_EQ(5, sum.readInt32());
+    }
 }
 
 }  // namespace

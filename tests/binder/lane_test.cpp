@@ -37,6 +37,7 @@
 #include "BinderWorld.h"
 #include "LaneArea.h"
 #include "Protocol.h"
+#include "RawPeer.h"
 #include "Socket.h"
 #include "TestService.h"
 
@@ -1694,32 +1695,11 @@ TEST_F(LaneTest, LargePayloadsCrossWholeThroughTheLanesAreas) {
     EXPECT_EQ(0, laneAreaMappings(getpid())) << "the caller keeps an ended lane's areas";
 }
 
-// A memfd for an area by hand, with `size` bytes, the call's data of ADD
-// (2 and 3) at its start, and `seals`; -1 if it cannot be made.
-int handMadeArea(size_t size, int seals) {
-    const int fd = memfd_create("hand-made-area", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    const int32_t add[] = {2, 3};
-    if (fd < 0 || ftruncate(fd, off_t(size)) != 0 || pwrite(fd, add, sizeof add, 0) != ssize_t(sizeof add) ||
-        (seals != 0 && fcntl(fd, F_ADD_SEALS, seals) != 0)) {
-        if (fd >= 0) close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// LANE_AREA as the runtime sends it: the header, then again with `fd`.
-int sendArea(int lane, int fd) {
-    const ipc::MsgHeader hdr = ipc::makeHeader(ipc::LANE_AREA);
-    const int err = ipc::sendMessage(lane, hdr, nullptr, nullptr);
-    return err != 0 || fd < 0 ? err : ipc::sendHeaderWithFd(lane, hdr, fd);
-}
+// ADD's data (2 and 3), as hand-made areas hold it.
+constexpr int32_t kAddArgs[] = {2, 3};
 
 int sendHandMadeArea(int lane, size_t size, int seals) {
-    const int fd = handMadeArea(size, seals);
-    if (fd < 0) return -1;
-    const int err = sendArea(lane, fd);
-    close(fd);
-    return err;
+    return koral::test::sendHandMadeArea(lane, size, seals, kAddArgs, sizeof kAddArgs);
 }
 
 // A call whose `size` bytes of data lie in the area.
@@ -1774,9 +1754,8 @@ TEST_F(LaneTest, ALyingAreaBreaksOnlyItsOwnLane) {
          [](int l) {
              ipc::MsgHeader hdr = ipc::makeHeader(ipc::TRANSACTION, 0, ipc::FLAG_IN_AREA, TestService::ADD, 1);
              hdr.dataSize = 8;
-             const int32_t add[] = {2, 3};
              return sendHandMadeArea(l, ipc::kLaneAreaSize, kSealed) != 0 ? -1
-                                                                          : ipc::sendMessage(l, hdr, add, nullptr);
+                                                                          : ipc::sendMessage(l, hdr, kAddArgs, nullptr);
          },
          false},
     };
@@ -1861,7 +1840,7 @@ TEST_F(LaneTest, WhatACallerWritesMeanwhileStaysInsideItsArea) {
     std::thread([&] {
         const int lane = warmLaneEnd(svc);
         ASSERT_GE(lane, 0);
-        const int fd = handMadeArea(ipc::kLaneAreaSize, kSealed);
+        const int fd = handMadeArea(ipc::kLaneAreaSize, kSealed, kAddArgs, sizeof kAddArgs);
         ASSERT_GE(fd, 0);
         void* mapped = mmap(nullptr, ipc::kLaneAreaSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         ASSERT_NE(MAP_FAILED, mapped);
