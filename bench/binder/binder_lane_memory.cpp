@@ -1,8 +1,14 @@
 // What a lane costs the serving process: its resident memory before, with
-// 64 lanes open and after they have closed, against a raw socket pair with a
-// thread blocked on it (the least a lane could cost); and what the service
-// and binderd keep once the callers have gone and the pool has had time to
-// give its idle threads back (memory, descriptors, pool threads).
+// the lanes of 64 callers open and after they have closed, against a raw
+// socket pair with a thread blocked on it (the least a lane could cost); and
+// what the service and binderd keep once the callers have gone and the pool
+// has had time to give its idle threads back (memory, descriptors, pool
+// threads), after one spell of callers and after a second.
+//
+// The service's memory is judged against its warm start, once one caller
+// with a lane has come and gone: what any first call touches (library code,
+// one allocator arena, a thread stack) is no cost of many callers. The cold
+// start, before any call, is printed beside it.
 //
 //     binder_lane_memory
 #include <pthread.h>
@@ -11,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,6 +37,9 @@ using namespace android;
 
 constexpr int kLanes = 64;
 constexpr int kCallsEach = 5;
+// One calling process takes all but one of the service's lanes: the other
+// callers call through binderd.
+constexpr int kOpenLanes = kLanes - 1;
 
 // One "<field>: <n> kB" line of /proc/<pid>/status.
 long statusKiB(pid_t pid, const std::string& field) {
@@ -76,17 +86,86 @@ bool awaitCount(int (*count)(pid_t), pid_t pid, int expected, int seconds) {
 }
 
 // Resident memory is also the library code that the busy spell touched the
-// first time; the anonymous part is what the process holds of its own.
+// first time (file pages); the anonymous part is what the process holds of
+// its own.
 struct Footprint {
     long rss;
     long anon;
+    long file;
     int fds;
     int pool;
     int driverFds;
 };
 
 Footprint footprint(pid_t service, pid_t driver) {
-    return Footprint{rssKiB(service), statusKiB(service, "RssAnon"), descriptors(service), poolThreads(service), descriptors(driver)};
+    return Footprint{rssKiB(service),      statusKiB(service, "RssAnon"), statusKiB(service, "RssFile"),
+                     descriptors(service), poolThreads(service),          descriptors(driver)};
+}
+
+// The service's footprint once it is quiet: no lane thread, its pool back
+// at `pool` threads (false if not within 10 s) and its memory the same over
+// 100 ms, as a thread that has just started or ended still moves it.
+bool settled(pid_t service, pid_t driver, int pool, Footprint* out) {
+    const bool quiet = awaitCount(laneThreads, service, 0, 10) && awaitCount(poolThreads, service, pool, 10);
+    long last = rssKiB(service);
+    for (int i = 0; i < 50; i++) {
+        usleep(100000);
+        const long now = rssKiB(service);
+        if (now == last) break;
+        last = now;
+    }
+    *out = footprint(service, driver);
+    return quiet;
+}
+
+// `callers` threads call the service until each has a lane (the second
+// plain call opens one), hold them until all are open and the pool threads
+// the spell started have ended, and then end, which ends their lanes.
+// Returns the service's resident memory with the lanes open; `open` says
+// whether they all opened.
+long spell(const sp<IBinder>& echo, pid_t service, int callers, int pool, bool* open) {
+    koral::test::ProcessLatch done;
+    int warmed[2];
+    if (pipe(warmed) != 0) return -1;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < callers; i++) {
+        threads.emplace_back([&] {
+            for (int call = 0; call < kCallsEach; call++) {
+                Parcel data, reply;
+                echo->transact(koral::bench::EchoService::ECHO, data, &reply);
+                usleep(1000);
+            }
+            write(warmed[1], "w", 1);
+            done.wait(60000);
+        });
+    }
+    char c;
+    for (int i = 0; i < callers; i++) read(warmed[0], &c, 1);
+    *open = awaitCount(laneThreads, service, std::min(callers, kOpenLanes), 10) &&
+            awaitCount(poolThreads, service, pool, 10);
+    const long withLanes = rssKiB(service);
+    for (int i = 0; i < callers; i++) done.signal();
+    for (std::thread& t : threads) t.join();
+    close(warmed[0]);
+    close(warmed[1]);
+    return withLanes;
+}
+
+double percent(long now, long base) { return 100.0 * double(now - base) / double(base); }
+
+void printStart(const char* name, const Footprint& f) {
+    printf("%s start: service %ld KiB resident (%ld anonymous, %ld file), %d descriptors, %d pool threads; "
+           "binderd %d descriptors\n",
+           name, f.rss, f.anon, f.file, f.fds, f.pool, f.driverFds);
+}
+
+void printAfter(const char* when, bool quiet, const Footprint& f, const Footprint& warm, const Footprint& cold) {
+    printf("after %s%s: service %ld KiB resident (%+.1f %% of the warm start, %+.1f %% of the cold), %ld KiB "
+           "anonymous (%+ld), %ld KiB file (%+ld), %d descriptors, %d pool threads; binderd %d descriptors "
+           "(target: within 10 %% of the warm start)\n",
+           when, quiet ? "" : " (pool not back to its start)", f.rss, percent(f.rss, warm.rss),
+           percent(f.rss, cold.rss), f.anon, f.anon - warm.anon, f.file, f.file - warm.file, f.fds, f.pool,
+           f.driverFds);
 }
 
 // A process with `kLanes` socket pairs, a thread blocked on each; it reports
@@ -137,43 +216,30 @@ int main() {
     if (read(ready[0], &c, 1) != 1 || c != 'r') return 1;
     const sp<IBinder> echo = defaultServiceManager()->checkService(String16(koral::bench::EchoService::kName));
     if (echo == nullptr) return 1;
-    const Footprint start = footprint(service, world.driverPid());
-    const long before = start.rss;
-    koral::test::ProcessLatch done;
-    std::vector<std::thread> callers;
-    int warmed[2];
-    if (pipe(warmed) != 0) return 1;
-    for (int i = 0; i < kLanes; i++) {
-        callers.emplace_back([&] {
-            for (int call = 0; call < kCallsEach; call++) {
-                Parcel data, reply;
-                echo->transact(koral::bench::EchoService::ECHO, data, &reply);
-                usleep(1000);
-            }
-            write(warmed[1], "w", 1);
-            done.wait(60000);
-        });
-    }
-    for (int i = 0; i < kLanes; i++) read(warmed[0], &c, 1);
-    const bool open = awaitCount(laneThreads, service, kLanes, 10);
-    const long withLanes = rssKiB(service);
-    for (int i = 0; i < kLanes; i++) done.signal();
-    for (std::thread& t : callers) t.join();
+    const pid_t driver = world.driverPid();
+    Footprint cold, warm, first, second;
+    settled(service, driver, 1, &cold);
+    bool open = false, openAgain = false;
+    spell(echo, service, 1, cold.pool, &openAgain);
+    settled(service, driver, cold.pool, &warm);
+    const long withLanes = spell(echo, service, kLanes, cold.pool, &open);
+    if (withLanes < 0) return 1;
     const bool closed = awaitCount(laneThreads, service, 0, 10);
     const long after = rssKiB(service);
-    const bool shrunk = awaitCount(poolThreads, service, start.pool, 10);
-    const Footprint end = footprint(service, world.driverPid());
+    const bool quietFirst = settled(service, driver, cold.pool, &first);
+    spell(echo, service, kLanes, cold.pool, &openAgain);
+    const bool quietSecond = settled(service, driver, cold.pool, &second);
     long rawBefore = 0, rawAfter = 0;
     rawPairs(&rawBefore, &rawAfter);
-    printf("service resident memory: %ld KiB before, %ld KiB with %d lanes%s, %ld KiB after they closed%s\n", before,
-           withLanes, kLanes, open ? "" : " (not all open)", after, closed ? "" : " (not all closed)");
+    printf("service resident memory: %ld KiB at the cold start, %ld KiB with %d lanes%s, %ld KiB after they "
+           "closed%s\n",
+           cold.rss, withLanes, kOpenLanes, open ? "" : " (not all open)", after, closed ? "" : " (not all closed)");
     printf("a lane: %.1f KiB; a raw socket pair with a blocked thread: %.1f KiB (target: a lane at most twice that)\n",
-           double(withLanes - before) / kLanes, double(rawAfter - rawBefore) / kLanes);
-    printf("after the callers and an idle pool%s: service %ld KiB resident (%+.1f %%), %ld KiB anonymous (%ld before, "
-           "%+.1f %%), %d descriptors (%d before), %d pool threads (%d before); binderd %d descriptors (%d before) "
-           "(target: within 10 %%)\n",
-           shrunk ? "" : " (pool not back to its start)", end.rss, 100.0 * double(end.rss - start.rss) / double(start.rss),
-           end.anon, start.anon, 100.0 * double(end.anon - start.anon) / double(start.anon), end.fds, start.fds, end.pool, start.pool, end.driverFds, start.driverFds);
+           double(withLanes - cold.rss) / kOpenLanes, double(rawAfter - rawBefore) / kLanes);
+    printStart("cold (before any call)", cold);
+    printStart("warm (one caller with a lane came and went)", warm);
+    printAfter("64 callers and an idle pool", quietFirst, first, warm, cold);
+    printAfter("64 more", quietSecond, second, warm, cold);
     kill(service, SIGKILL);
     koral::test::waitChild(service);
     return 0;
