@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <pthread.h>
 #include <string.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <android/log.h>
@@ -13,6 +12,7 @@
 #include <binder/BpBinder.h>
 
 #include "ForkSafety.h"
+#include "FreedPages.h"
 #include "LaneEnd.h"
 #include "Protocol.h"
 #include "Socket.h"
@@ -44,18 +44,6 @@ void giveBackFreeMemory() {
 #ifndef BINDER_SANITIZED_MALLOC
     malloc_trim(0);
 #endif
-}
-
-// The receive buffer is the largest block a thread holds, and each of its
-// pages was written when it was made. Freed, it joins the free space at the
-// top of the thread's arena, which glibc keeps resident (malloc_trim gives
-// back the top of the main arena only), so its pages go back first; were
-// the advice refused, they would merely stay.
-void giveBackPages(std::vector<uint8_t>* buffer) {
-    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t from = (uintptr_t(buffer->data()) + page - 1) & ~(page - 1);
-    const uintptr_t to = (uintptr_t(buffer->data()) + buffer->size()) & ~(page - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
 }  // namespace
@@ -100,7 +88,8 @@ IPCThreadState::~IPCThreadState() {
     }
     dropPassedFd();
     if (mFd >= 0) closeDriverFd(mFd);
-    giveBackPages(&mIn);
+    // The largest block a thread holds, each of its pages written when it was made.
+    giveBackPages(mIn.data(), mIn.size());
 }
 
 sp<ProcessState> IPCThreadState::process() { return mProcess; }

@@ -20,6 +20,7 @@
 #include <binder/IPCThreadState.h>
 
 #include "ForkSafety.h"
+#include "FreedPages.h"
 #include "LaneArea.h"
 #include "LaneBuffer.h"
 #include "LaneEnd.h"
@@ -188,6 +189,8 @@ void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid
         served.callEnded();
         if (!sent) break;
     }
+    // What the service's largest answer wrote stays in the parcel until now.
+    giveBackPages(reply.data(), reply.dataCapacity());
     mProcess->removeServedLane(&served);
     mServing--;
     mLaneCall = LaneCall{};
