@@ -10,10 +10,15 @@
 // one allocator arena, a thread stack) is no cost of many callers. The cold
 // start, before any call, is printed beside it.
 //
-//     binder_lane_memory
+//     binder_lane_memory [--payload=BYTES]
+//
+// With --payload every call carries that many bytes each way (at most
+// 131072), so that what large calls leave behind shows too.
 #include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -123,7 +128,7 @@ bool settled(pid_t service, pid_t driver, int pool, Footprint* out) {
 // the spell started have ended, and then end, which ends their lanes.
 // Returns the service's resident memory with the lanes open; `open` says
 // whether they all opened.
-long spell(const sp<IBinder>& echo, pid_t service, int callers, int pool, bool* open) {
+long spell(const sp<IBinder>& echo, pid_t service, int callers, int pool, size_t payload, bool* open) {
     koral::test::ProcessLatch done;
     int warmed[2];
     if (pipe(warmed) != 0) return -1;
@@ -132,6 +137,7 @@ long spell(const sp<IBinder>& echo, pid_t service, int callers, int pool, bool* 
         threads.emplace_back([&] {
             for (int call = 0; call < kCallsEach; call++) {
                 Parcel data, reply;
+                data.writeInplace(payload);
                 echo->transact(koral::bench::EchoService::ECHO, data, &reply);
                 usleep(1000);
             }
@@ -204,7 +210,22 @@ void rawPairs(long* before, long* after) {
 
 }  // namespace
 
-int main() {
+// The payload of --payload, 0 without; -1 for a bad argument.
+long parsePayload(int argc, char** argv) {
+    if (argc == 1) return 0;
+    char* end = nullptr;
+    const long payload = argc == 2 && strncmp(argv[1], "--payload=", 10) == 0 ? strtol(argv[1] + 10, &end, 10) : -1;
+    if (end == nullptr || *end != '\0' || payload < 0 || payload > 131072) {
+        fprintf(stderr, "usage: binder_lane_memory [--payload=BYTES], at most 131072\n");
+        return -1;
+    }
+    return payload;
+}
+
+int main(int argc, char** argv) {
+    const long parsed = parsePayload(argc, argv);
+    if (parsed < 0) return 2;
+    const size_t payload = size_t(parsed);
     koral::test::BinderWorld world;
     int ready[2];
     if (pipe(ready) != 0) return 1;
@@ -220,14 +241,14 @@ int main() {
     Footprint cold, warm, first, second;
     settled(service, driver, 1, &cold);
     bool open = false, openAgain = false;
-    spell(echo, service, 1, cold.pool, &openAgain);
+    spell(echo, service, 1, cold.pool, payload, &openAgain);
     settled(service, driver, cold.pool, &warm);
-    const long withLanes = spell(echo, service, kLanes, cold.pool, &open);
+    const long withLanes = spell(echo, service, kLanes, cold.pool, payload, &open);
     if (withLanes < 0) return 1;
     const bool closed = awaitCount(laneThreads, service, 0, 10);
     const long after = rssKiB(service);
     const bool quietFirst = settled(service, driver, cold.pool, &first);
-    spell(echo, service, kLanes, cold.pool, &openAgain);
+    spell(echo, service, kLanes, cold.pool, payload, &openAgain);
     const bool quietSecond = settled(service, driver, cold.pool, &second);
     long rawBefore = 0, rawAfter = 0;
     rawPairs(&rawBefore, &rawAfter);
