@@ -17,6 +17,7 @@ namespace ipc {
 struct LaneAreas;
 struct LaneEnd;
 struct Message;
+class ReceiveBuffer;
 }  // namespace ipc
 
 // One thread's connection to the binder driver.
@@ -102,7 +103,7 @@ private:
     int mFd;
     pid_t mCallingPid;
     uid_t mCallingUid;
-    std::vector<uint8_t> mIn;
+    std::unique_ptr<ipc::ReceiveBuffer> mIn;  // made with the first connection
     int mPassedFd;  // a descriptor the latest message brought, until taken
     int mServing;   // calls this thread serves: its own calls then go through the driver
     bool mTargetDied;  // the latest call failed as its target's process had gone
