@@ -1624,7 +1624,7 @@ TEST_F(LaneTest, ShortLivedCallersLeaveTheDriverAsTheyFoundIt) {
 
 // ---- large payloads in the lanes' areas ---------------------------------
 
-// The mappings of lane areas in process `pid`: its own and its peers'.
+// The mappings of lane areas in process `pid`.
 int laneAreaMappings(pid_t pid) {
     std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
     int n = 0;
@@ -1670,15 +1670,15 @@ TEST_F(LaneTest, LargePayloadsCrossWholeThroughTheLanesAreas) {
     ASSERT_NE(nullptr, svc);
     const struct {
         size_t block;
-        int areas;  // mappings each side has after it: its own and its peer's
+        int areas;  // mappings of the lane's area each side has after it
     } calls[] = {
         {100, 0},
         {ipc::kLaneAreaThreshold - kEchoOverhead - 4, 0},
-        {ipc::kLaneAreaThreshold - kEchoOverhead, 2},
-        {ipc::kLaneAreaSize - kEchoOverhead, 2},
-        {100, 2},
-        {50001, 2},
-        {ipc::kLaneAreaThreshold, 2},
+        {ipc::kLaneAreaThreshold - kEchoOverhead, 1},
+        {ipc::kLaneAreaSize - kEchoOverhead, 1},
+        {100, 1},
+        {50001, 1},
+        {ipc::kLaneAreaThreshold, 1},
     };
     std::thread([&] {
         ASSERT_TRUE(expectWarmLane(svc));
@@ -1790,9 +1790,9 @@ TEST_F(LaneTest, ALyingAreaBreaksOnlyItsOwnLane) {
     close(pipeEnds[1]);
 }
 
-// The area a service answers in is its own: the caller it reaches can map
-// it only to read, and can neither write it nor resize it.
-TEST_F(LaneTest, AnAreaIsItsWritersAlone) {
+// The area a service makes to answer in is sealed: the caller it reaches
+// can neither shrink it nor grow it, nor take the seal off.
+TEST_F(LaneTest, ALanesAreaCannotBeResized) {
     const sp<IBinder> svc = startService("lane.ownarea");
     ASSERT_NE(nullptr, svc);
     std::thread([&] {
@@ -1817,10 +1817,9 @@ TEST_F(LaneTest, AnAreaIsItsWritersAlone) {
         EXPECT_NE(0u, msg.hdr.flags & ipc::FLAG_IN_AREA);
         EXPECT_EQ(data.dataSize(), msg.hdr.dataSize);
 
-        EXPECT_EQ(MAP_FAILED, mmap(nullptr, ipc::kLaneAreaSize, PROT_READ | PROT_WRITE, MAP_SHARED, area, 0));
-        EXPECT_EQ(-1, pwrite(area, "x", 1, 0));
         EXPECT_NE(0, ftruncate(area, 0));
         EXPECT_NE(0, ftruncate(area, off_t(ipc::kLaneAreaSize) * 2));
+        EXPECT_NE(0, fcntl(area, F_ADD_SEALS, F_SEAL_WRITE)) << "seals added after the maker's";
         void* view = mmap(nullptr, ipc::kLaneAreaSize, PROT_READ, MAP_SHARED, area, 0);
         ASSERT_NE(MAP_FAILED, view);
         Parcel reply;
@@ -1893,7 +1892,7 @@ TEST_F(LaneTest, AForkedChildInheritsNoLaneArea) {
     std::thread([&] {
         ASSERT_TRUE(expectWarmLane(svc));
         ASSERT_TRUE(echoesWhole(svc, ipc::kLaneAreaThreshold, 0x11));
-        ASSERT_EQ(2, laneAreaMappings(getpid()));
+        ASSERT_EQ(1, laneAreaMappings(getpid()));
         const pid_t child = forkChild([] { return laneAreaMappings(getpid()); });
         ASSERT_GT(child, 0);
         EXPECT_EQ(0, waitChild(child)) << "mappings of lane areas in the child";

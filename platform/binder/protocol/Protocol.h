@@ -61,9 +61,10 @@ enum MsgType : uint32_t {
     // sends TRANSACTION (code and data, no objects, id = the call's number on the lane), the lane
     // answers with the same id REPLY_DELIVERED or
     LANE_MOVED = 200,     // the call is the driver's now: its reply comes on the driver connection
-    // Either end, before the first call or answer whose data lies in its area, once: comes twice, the
-    // header alone, then again with a memfd of kLaneAreaSize bytes or more, sealed against resizing and
-    // against writable mappings but the sender's own. The peer maps it read-only.
+    // Either end, once a lane, before the first call or answer whose data lies in the lane's area, if
+    // the other end has not sent one: comes twice, the header alone, then again with a memfd of
+    // kLaneAreaSize bytes or more, sealed against resizing. Both ends map it; a call and its answer take
+    // turns in it.
     LANE_AREA,
 };
 
@@ -72,7 +73,7 @@ constexpr uint32_t FLAG_NEED_ACK = 0x100;
 constexpr uint32_t LOOPER_MAIN = 0x200;
 constexpr uint32_t FLAG_TARGET_DEAD = 0x400;  // on DEAD_REPLY: the target's process has gone
 // On a lane's TRANSACTION or REPLY_DELIVERED: the message is the header alone, and its dataSize bytes
-// lie at the start of the sender's area (see LANE_AREA).
+// lie at the start of the lane's area (see LANE_AREA).
 constexpr uint32_t FLAG_IN_AREA = 0x800;
 
 struct MsgHeader {
@@ -90,7 +91,7 @@ struct MsgHeader {
 static_assert(sizeof(MsgHeader) == 48, "header layout");
 
 constexpr size_t kMaxMessage = sizeof(MsgHeader) + kMaxPayload;
-// A lane end's area holds the largest payload.
+// A lane's area holds the largest payload.
 constexpr size_t kLaneAreaSize = kMaxPayload;
 
 // A header without payload sizes; the sender fills those in.

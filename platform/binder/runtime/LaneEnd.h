@@ -25,7 +25,7 @@ struct LaneEnd {
     std::atomic<bool> handleGone{false};  // its handle's last proxy went
     const uint64_t id;
     uint32_t lastCall = 0;  // the number of the latest call on it; its owner's alone
-    LaneAreas areas;        // its owner's alone
+    LaneArea area;          // its owner's alone
 };
 
 // The serving end of a lane, as its thread uses it. Idle means no call in

@@ -113,13 +113,13 @@ bool IPCThreadState::laneTransact(int32_t handle, ipc::LaneEnd* lane, uint32_t c
     const uint64_t laneId = lane->id;
     const uint32_t call = ++lane->lastCall;
     const ipc::MsgHeader hdr = ipc::makeHeader(ipc::TRANSACTION, 0, 0, code, call);
-    if (ipc::sendOnLane(fd, hdr, data.data(), data.dataSize(), &lane->areas) != 0) {
+    if (ipc::sendOnLane(fd, hdr, data.data(), data.dataSize(), &lane->area) != 0) {
         dropLane(handle);
         return false;
     }
     for (;;) {
         ipc::Message msg;
-        if (!ipc::receiveOnLane(fd, mIn->data(), mIn->size(), &lane->areas, &msg) || msg.hdr.objectCount != 0 ||
+        if (!ipc::receiveOnLane(fd, mIn->data(), mIn->size(), &lane->area, &msg) || msg.hdr.objectCount != 0 ||
             (msg.hdr.type != ipc::REPLY_DELIVERED && msg.hdr.type != ipc::LANE_MOVED)) {
             dropLane(handle);
             *status = awaitLaneCall(handle, laneId, call, reply);
@@ -170,18 +170,18 @@ void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid
     snprintf(name, sizeof name, "BinderLane_%X", gLaneSeq.fetch_add(1) & 0xfff);
     pthread_setname_np(pthread_self(), name);
     const ipc::ReceiveBuffer in;
-    ipc::LaneAreas areas;
+    ipc::LaneArea area;
     // Kept from call to call: a large answer then costs no fresh memory each
     // time. The data is read where it lies.
     Parcel data, reply;
-    mLaneCall = LaneCall{fd, &areas, laneId, 0, pid, uid};
+    mLaneCall = LaneCall{fd, &area, laneId, 0, pid, uid};
     mServing++;
     ipc::ServedLane served(fd);
     served.callEnded();
     mProcess->addServedLane(&served);
     while (in.data() != nullptr) {
         ipc::Message msg;
-        if (!ipc::receiveOnLane(fd, in.data(), in.size(), &areas, &msg) || msg.hdr.type != ipc::TRANSACTION ||
+        if (!ipc::receiveOnLane(fd, in.data(), in.size(), &area, &msg) || msg.hdr.type != ipc::TRANSACTION ||
             msg.hdr.objectCount != 0 || (msg.hdr.flags & ipc::FLAG_ONEWAY) != 0) {
             break;
         }
@@ -249,7 +249,7 @@ bool IPCThreadState::answerLaneCall(const Parcel& reply, status_t error) {
     const size_t size = status == NO_ERROR ? reply.dataSize() : 0;
     // A caller that waits for its answer has read the ones before, so there
     // is room; one that never reads would hold this thread here for ever.
-    return ipc::sendOnLane(mLaneCall.fd, hdr, reply.data(), size, mLaneCall.areas, MSG_DONTWAIT) == 0;
+    return ipc::sendOnLane(mLaneCall.fd, hdr, reply.data(), size, mLaneCall.area, MSG_DONTWAIT) == 0;
 }
 
 // A synchronous call out of a lane call needs the driver's view of the

@@ -14,7 +14,7 @@
 namespace android {
 
 namespace ipc {
-struct LaneAreas;
+class LaneArea;
 struct LaneEnd;
 struct Message;
 class ReceiveBuffer;
@@ -85,7 +85,7 @@ private:
     // The lane call this thread serves, if any.
     struct LaneCall {
         int fd = -1;
-        ipc::LaneAreas* areas = nullptr;
+        ipc::LaneArea* area = nullptr;
         uint64_t lane = 0;
         uint32_t call = 0;  // its number on the lane
         pid_t pid = 0;
