@@ -12,9 +12,9 @@
 #include <binder/BpBinder.h>
 
 #include "ForkSafety.h"
+#include "FreedPages.h"
 #include "LaneEnd.h"
 #include "Protocol.h"
-#include "ReceiveBuffer.h"
 #include "Socket.h"
 
 namespace android {
@@ -88,6 +88,8 @@ IPCThreadState::~IPCThreadState() {
     }
     dropPassedFd();
     if (mFd >= 0) closeDriverFd(mFd);
+    // The largest block a thread holds, each of its pages written when it was made.
+    giveBackPages(mIn.data(), mIn.size());
 }
 
 sp<ProcessState> IPCThreadState::process() { return mProcess; }
@@ -112,14 +114,10 @@ bool IPCThreadState::connect() {
     // The driver learns of this process first, then of the thread.
     const uint64_t token = mProcess->token();
     if (token == 0) return false;
-    if (mIn == nullptr) {
-        auto in = std::make_unique<ipc::ReceiveBuffer>();
-        if (in->data() == nullptr) return false;
-        mIn = std::move(in);
-    }
     mFd = ipc::connectToDriver(mProcess->socketPath());
     if (mFd < 0) return false;
     trackDriverFd(mFd);
+    mIn.resize(ipc::kMaxMessage);
     const ipc::MsgHeader hello = ipc::makeHeader(ipc::HELLO_THREAD, ipc::kProtocolVersion, 0, 0, token);
     ipc::MsgHeader ack{};
     if (const int err = ipc::greet(mFd, hello, &ack); err != 0) {
@@ -170,8 +168,8 @@ void IPCThreadState::dropPassedFd() {
 // its copy with the socket, taken in as ForkSafety says.
 status_t IPCThreadState::receive(ipc::Message* msg) {
     dropPassedFd();
-    const ssize_t n = ipc::receiveMessage(mFd, mIn->data(), mIn->size());
-    if (n <= 0 || !ipc::parseMessage(mIn->data(), size_t(n), msg) ||
+    const ssize_t n = ipc::receiveMessage(mFd, mIn.data(), mIn.size());
+    if (n <= 0 || !ipc::parseMessage(mIn.data(), size_t(n), msg) ||
         !ipc::validObjectOffsets(msg->hdr.dataSize, msg->offsets, msg->hdr.objectCount)) {
         dropConnection();
         return DEAD_OBJECT;

@@ -22,9 +22,9 @@
 #include "ForkSafety.h"
 #include "FreedPages.h"
 #include "LaneArea.h"
+#include "LaneBuffer.h"
 #include "LaneEnd.h"
 #include "Protocol.h"
-#include "ReceiveBuffer.h"
 #include "Socket.h"
 
 namespace android {
@@ -119,7 +119,7 @@ bool IPCThreadState::laneTransact(int32_t handle, ipc::LaneEnd* lane, uint32_t c
     }
     for (;;) {
         ipc::Message msg;
-        if (!ipc::receiveOnLane(fd, mIn->data(), mIn->size(), &lane->area, &msg) || msg.hdr.objectCount != 0 ||
+        if (!ipc::receiveOnLane(fd, mIn.data(), mIn.size(), &lane->area, &msg) || msg.hdr.objectCount != 0 ||
             (msg.hdr.type != ipc::REPLY_DELIVERED && msg.hdr.type != ipc::LANE_MOVED)) {
             dropLane(handle);
             *status = awaitLaneCall(handle, laneId, call, reply);
@@ -169,7 +169,7 @@ void IPCThreadState::serveLane(int fd, const sp<BBinder>& target, pid_t pid, uid
     char name[16];
     snprintf(name, sizeof name, "BinderLane_%X", gLaneSeq.fetch_add(1) & 0xfff);
     pthread_setname_np(pthread_self(), name);
-    const ipc::ReceiveBuffer in;
+    const ipc::LaneBuffer in;
     ipc::LaneArea area;
     // Kept from call to call: a large answer then costs no fresh memory each
     // time. The data is read where it lies.

@@ -17,7 +17,6 @@ namespace ipc {
 class LaneArea;
 struct LaneEnd;
 struct Message;
-class ReceiveBuffer;
 }  // namespace ipc
 
 // One thread's connection to the binder driver.
@@ -103,7 +102,7 @@ private:
     int mFd;
     pid_t mCallingPid;
     uid_t mCallingUid;
-    std::unique_ptr<ipc::ReceiveBuffer> mIn;  // made with the first connection
+    std::vector<uint8_t> mIn;
     int mPassedFd;  // a descriptor the latest message brought, until taken
     int mServing;   // calls this thread serves: its own calls then go through the driver
     bool mTargetDied;  // the latest call failed as its target's process had gone

@@ -1,4 +1,4 @@
-#include "ReceiveBuffer.h"
+#include "LaneBuffer.h"
 
 #include <sys/mman.h>
 
@@ -8,14 +8,14 @@ namespace android {
 namespace ipc {
 
 // Anonymous pages are given on first touch; nothing fills them beforehand.
-ReceiveBuffer::ReceiveBuffer() : mData(nullptr), mSize(0) {
+LaneBuffer::LaneBuffer() : mData(nullptr), mSize(0) {
     void* p = mmap(nullptr, kMaxMessage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return;
     mData = static_cast<uint8_t*>(p);
     mSize = kMaxMessage;
 }
 
-ReceiveBuffer::~ReceiveBuffer() {
+LaneBuffer::~LaneBuffer() {
     if (mData != nullptr) munmap(mData, mSize);
 }
 
