@@ -897,6 +897,7 @@ TEST_F(LaneTest, AServiceGetsNoMoreLanesThanItsPoolMayHaveThreads) {
         const sp<IBinder> svc = lookup(name);
         ASSERT_NE(nullptr, svc);
         std::atomic<int> wrong{0}, finished{0};
+        Rendezvous done;
         std::vector<std::thread> callers;
         for (int t = 0; t < c.callers; t++) {
             callers.emplace_back([&, t] {
@@ -909,15 +910,17 @@ TEST_F(LaneTest, AServiceGetsNoMoreLanesThanItsPoolMayHaveThreads) {
                     }
                 }
                 finished++;
+                done.arriveAndWait();
             });
         }
-        // Counted while every caller calls: the thread of a lane whose caller
+        // Counted while no caller has ended: the thread of a lane whose caller
         // has ended lives on a moment after the driver has counted it gone.
         int most = 0;
-        while (finished == 0) {
+        while (finished < c.callers) {
             most = std::max(most, laneThreads(service));
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        done.release();
         for (std::thread& t : callers) t.join();
         EXPECT_EQ(0, wrong.load());
         EXPECT_LE(most, c.maxThreads) << "lanes beyond the pool maximum";
