@@ -198,6 +198,17 @@ status_t TestService::onTransact(uint32_t code, const Parcel& data, Parcel* repl
     }
 }
 
+::testing::AssertionResult addsUp(const sp<IBinder>& svc) {
+    Parcel add, sum;
+    add.writeInt32(2);
+    add.writeInt32(3);
+    const status_t err = svc->transact(TestService::ADD, add, &sum);
+    if (err != NO_ERROR) return ::testing::AssertionFailure() << "ADD failed with " << err;
+    const int32_t got = sum.readInt32();
+    if (got != 5) return ::testing::AssertionFailure() << "2 + 3 came back as " << got;
+    return ::testing::AssertionSuccess();
+}
+
 int serveTestService(const char* name, ProcessLatch* ready, ProcessLatch* latch) {
     sp<ProcessState> proc = ProcessState::self();
     const status_t err = defaultServiceManager()->addService(String16(name), new TestService(latch));

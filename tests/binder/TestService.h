@@ -8,6 +8,7 @@
 
 #include <binder/Binder.h>
 #include <binder/Parcel.h>
+#include <gtest/gtest.h>
 
 #include "BinderWorld.h"
 
@@ -66,6 +67,9 @@ private:
     std::condition_variable mUnparked;
     int mUnparks = 0;
 };
+
+// Whether `svc` adds 2 and 3 to 5: the service still serves this caller.
+::testing::AssertionResult addsUp(const android::sp<android::IBinder>& svc);
 
 // In a forked child: registers a TestService under `name`, signals `ready`, serves forever.
 int serveTestService(const char* name, ProcessLatch* ready, ProcessLatch* latch);

@@ -253,11 +253,7 @@ TEST_F(HostileServiceTest, AServiceAnswersNoCallButTheOneItServes) {
             m.send(raw);
             const sp<IBinder> again = lookup("hostile.victim");
             EXPECT_EQ(victim.get(), again.get()) << "the lookup took another answer";
-            Parcel add, sum;
-            add.writeInt32(2);
-            add.writeInt32(3);
-            EXPECT_EQ(NO_ERROR, victim->transact(TestService::ADD, add, &sum));
-            EXPECT_EQ(5, sum.readInt32());
+            EXPECT_TRUE(addsUp(victim));
         }).join();
     }
 }
@@ -346,11 +342,7 @@ TEST_F(HostileServiceTest, AnAnswerInALyingAreaIsNotRead) {
             EXPECT_EQ(NO_ERROR, hostile->transact(IBinder::FIRST_CALL_TRANSACTION, again, &none))
                 << "the next call, through the driver or on the lane";
         }).join();
-        Parcel add, sum;
-        add.writeInt32(2);
-        add.writeInt32(3);
-        EXPECT_EQ(NO_ERROR, victim->transact(TestService::ADD, add, &sum));
-        EXPECT_EQ(5, sum.readInt32());
+        EXPECT_TRUE(addsUp(victim));
     }
 }
 

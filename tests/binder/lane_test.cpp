@@ -797,11 +797,7 @@ TEST_F(LaneTest, ACallerThatDiesEndsItsLaneWhileTheServiceServesOthers) {
             EXPECT_EQ(NO_ERROR, svc->transact(TestService::UNPARK, data, &reply));
         }
         EXPECT_EQ(before, awaitLaneThreads(service, before)) << "the dead caller's lane thread ends";
-        Parcel add, sum;
-        add.writeInt32(2);
-        add.writeInt32(3);
-        ASSERT_EQ(NO_ERROR, svc->transact(TestService::ADD, add, &sum));
-        EXPECT_EQ(5, sum.readInt32());
+        ASSERT_TRUE(addsUp(svc));
     }
 }
 
@@ -1255,11 +1251,7 @@ TEST_F(LaneTest, AMessageALaneDoesNotCarryIsNotServed) {
                 EXPECT_LT(a.status, NO_ERROR);
             }
         }).join();
-        Parcel add, sum;
-        add.writeInt32(2);
-        add.writeInt32(3);
-        ASSERT_EQ(NO_ERROR, svc->transact(TestService::ADD, add, &sum));
-        EXPECT_EQ(5, sum.readInt32());
+        ASSERT_TRUE(addsUp(svc));
         Parcel data, reply;
         EXPECT_EQ(NO_ERROR, svc->transact(TestService::RETURN_HELD, data, &reply));
         EXPECT_EQ(nullptr, reply.readStrongBinder()) << "the service holds what it was handed";
@@ -1640,14 +1632,14 @@ int laneAreaMappings(pid_t pid) {
 // What ECHO adds to its block: two numbers, two empty strings, the length and a word after.
 constexpr size_t kEchoOverhead = 32;
 
-// The data of an ECHO of `size` bytes of `fill`.
-void writeEcho(Parcel* data, size_t size, uint8_t fill) {
+// The data of an ECHO of `block`.
+void writeEcho(Parcel* data, const std::vector<uint8_t>& block) {
     data->writeInt32(7);
     data->writeInt64(-8);
     data->writeString8(String8());
     data->writeString16(String16());
-    data->writeInt32(static_cast<int32_t>(size));
-    data->write(std::vector<uint8_t>(size, fill).data(), size);
+    data->writeInt32(static_cast<int32_t>(block.size()));
+    data->write(block.data(), block.size());
     data->writeInt32(0x7e57);
 }
 
@@ -1655,7 +1647,7 @@ void writeEcho(Parcel* data, size_t size, uint8_t fill) {
 bool echoesWhole(const sp<IBinder>& svc, size_t size, uint8_t fill) {
     const std::vector<uint8_t> block(size, fill);
     Parcel data, reply;
-    writeEcho(&data, size, fill);
+    writeEcho(&data, block);
     if (svc->transact(TestService::ECHO, data, &reply) != NO_ERROR) return false;
     const bool head = reply.readInt32() == 7 && reply.readInt64() == -8 && reply.readString8().size() == 0 &&
                       reply.readString16().size() == 0 && reply.readInt32() == static_cast<int32_t>(size);
@@ -1783,11 +1775,7 @@ TEST_F(LaneTest, ALyingAreaBreaksOnlyItsOwnLane) {
         EXPECT_EQ(1, awaitLaneThreads(service, 1)) << "only this thread's lane is left";
         EXPECT_EQ(0, laneAreaMappings(service));
         EXPECT_LE(awaitDescriptors(service, descriptors), descriptors) << "the service's descriptors";
-        Parcel add, sum;
-        add.writeInt32(2);
-        add.writeInt32(3);
-        ASSERT_EQ(NO_ERROR, svc->transact(TestService::ADD, add, &sum));
-        EXPECT_EQ(5, sum.readInt32());
+        ASSERT_TRUE(addsUp(svc));
     }
     close(pipeEnds[0]);
     close(pipeEnds[1]);
@@ -1802,7 +1790,7 @@ TEST_F(LaneTest, ALanesAreaCannotBeResized) {
         const int lane = warmLaneEnd(svc);
         ASSERT_GE(lane, 0);
         Parcel data;
-        writeEcho(&data, ipc::kLaneAreaThreshold, 0xA5);
+        writeEcho(&data, std::vector<uint8_t>(ipc::kLaneAreaThreshold, 0xA5));
         ipc::MsgHeader hdr = ipc::makeHeader(ipc::TRANSACTION, 0, 0, TestService::ECHO, 1);
         hdr.dataSize = static_cast<uint32_t>(data.dataSize());
         ASSERT_EQ(0, ipc::sendMessage(lane, hdr, data.data(), nullptr));
