@@ -13,7 +13,14 @@
 namespace koral::test {
 namespace {
 
-class AtctlViaTest : public AtctlWorld {};
+class AtctlViaTest : public AtctlWorld {
+protected:
+    // The link command: a shell script of `body` after its #! line, made executable.
+    void writeLink(const std::string& body, std::string* via) {
+        *via = writeFile("via.sh", "#!/bin/sh\n" + body);
+        ASSERT_EQ(0, chmod(via->c_str(), 0700));
+    }
+};
 
 TEST_F(AtctlViaTest, APlanOverSshAndTheBusyAgentBehindIt) {
     if (!SshServer::installed()) GTEST_SKIP() << "no " SSHD_PATH ": scripts/setup.sh installs openssh-server";
@@ -54,8 +61,8 @@ TEST_F(AtctlViaTest, ALostLinkIsExitThreeNotATestFailure) {
     ASSERT_NO_FATAL_FAILURE(startAgent());
     ASSERT_EQ("ok", mTv->control("scan-endless on"));
     const std::string pids = dir() + "/pids";
-    const std::string via = writeFile("via.sh", "#!/bin/sh\necho $$ >> " + pids + "\nexec sh -c \"$1\"\n");
-    ASSERT_EQ(0, chmod(via.c_str(), 0700));
+    std::string via;
+    ASSERT_NO_FATAL_FAILURE(writeLink("echo $$ >> " + pids + "\nexec sh -c \"$1\"\n", &via));
     const std::string plan = writeFile("p.plan", "route-dvbt 17 89 0\nscan 17 4 9\nsource 17 8\n");
     auto run = startAtctl({"--via", via, "--pipe", pipePath(), "--log", logPath(), plan});
     ASSERT_TRUE(waitForConsole("ATV Scan Waiting Event..."));
@@ -104,8 +111,8 @@ TEST_F(AtctlViaTest, TheDiagnosesSayWhatTheLinkDid) {
             {"a child holds the output", "(echo $$ >>" + pids + "; exec sleep 100) &\nexit 0\n", ": exit status 0\n"},
     };
     for (const auto& c : cases) {
-        const std::string via = writeFile("via.sh", "#!/bin/sh\n" + c.script);
-        ASSERT_EQ(0, chmod(via.c_str(), 0700));
+        std::string via;
+        ASSERT_NO_FATAL_FAILURE(writeLink(c.script, &via));
         std::string output;
         EXPECT_EQ(3, atctl({"--via", via, "--pipe", pipePath(), "--log", logPath(), "17", "8"}, &output)) << c.name;
         EXPECT_NE(std::string::npos, output.find(c.said)) << c.name << "\n" << output;
@@ -121,11 +128,10 @@ TEST_F(AtctlViaTest, TheDiagnosesSayWhatTheLinkDid) {
 // TV, and never reaches atctl.
 TEST_F(AtctlViaTest, ATimeoutOfAFrozenLinkSaysTheLogHoldsTheResult) {
     ASSERT_NO_FATAL_FAILURE(startAgent());
-    const std::string via = writeFile("via.sh",
-                                      "#!/bin/sh\n"
-                                      "case \"$1\" in *'tail -n 0'*) sh -c \"$1\" | { head -n 1; exec sleep 100; } ;;\n"
-                                      "*) exec sh -c \"$1\" ;; esac\n");
-    ASSERT_EQ(0, chmod(via.c_str(), 0700));
+    std::string via;
+    ASSERT_NO_FATAL_FAILURE(writeLink("case \"$1\" in *'tail -n 0'*) sh -c \"$1\" | { head -n 1; exec sleep 100; } ;;\n"
+                                      "*) exec sh -c \"$1\" ;; esac\n",
+                                      &via));
     std::string output;
     EXPECT_EQ(1, atctl({"--via", via, "--pipe", pipePath(), "--log", logPath(), "--timeout", "3", "17", "89", "0"},
                        &output));
@@ -141,17 +147,16 @@ TEST_F(AtctlViaTest, ATimeoutOfAFrozenLinkSaysTheLogHoldsTheResult) {
 TEST_F(AtctlViaTest, AnOldResultLineOnTheLinkIsNotTheCommandsResult) {
     ASSERT_NO_FATAL_FAILURE(startAgent());
     ASSERT_EQ("ok", mTv->control("scan-endless on"));
-    const std::string via = writeFile("via.sh",
-                                      "#!/bin/sh\n"
-                                      "case \"$1\" in *'tail -n 0'*) sh -c \"$1\" | {\n"
+    std::string via;
+    ASSERT_NO_FATAL_FAILURE(writeLink("case \"$1\" in *'tail -n 0'*) sh -c \"$1\" | {\n"
                                       "  head -n 1\n"
                                       "  while ! grep -q 'get command 17 4 9' " +
                                               consolePath() +
                                               "; do sleep 0.1; done\n"
                                               "  echo 'AT_RESULT PASS \"17 4 9\" \"an old run of it\"'\n"
                                               "  exec cat; } ;;\n"
-                                              "*) exec sh -c \"$1\" ;; esac\n");
-    ASSERT_EQ(0, chmod(via.c_str(), 0700));
+                                              "*) exec sh -c \"$1\" ;; esac\n",
+                                      &via));
     std::string output;
     EXPECT_EQ(1, atctl({"--via", via, "--pipe", pipePath(), "--log", logPath(), "--timeout", "3", "17", "4", "9"},
                        &output));
@@ -163,9 +168,8 @@ TEST_F(AtctlViaTest, AnOldResultLineOnTheLinkIsNotTheCommandsResult) {
 TEST_F(AtctlViaTest, LinkCommandsThatIgnoreSigtermAreEndedAllTheSame) {
     ASSERT_NO_FATAL_FAILURE(startAgent());
     const std::string pids = dir() + "/pids";
-    const std::string via =
-            writeFile("via.sh", "#!/bin/sh\ntrap '' TERM\necho $$ >> " + pids + "\nexec sh -c \"$1\"\n");
-    ASSERT_EQ(0, chmod(via.c_str(), 0700));
+    std::string via;
+    ASSERT_NO_FATAL_FAILURE(writeLink("trap '' TERM\necho $$ >> " + pids + "\nexec sh -c \"$1\"\n", &via));
     std::string output;
     EXPECT_EQ(0, atctl({"--via", via, "--pipe", pipePath(), "--log", logPath(), "17", "8"}, &output)) << output;
     std::ifstream in(pids);
